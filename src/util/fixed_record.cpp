@@ -1,0 +1,107 @@
+#include "util/fixed_record.hpp"
+
+#include <stdexcept>
+
+#include "util/error.hpp"
+#include "util/text.hpp"
+
+namespace wexo {
+namespace {
+
+std::string Where(const char* name, int from, int to) {
+    return std::string(name) + " positions " + std::to_string(from) + "-" + std::to_string(to);
+}
+
+}  // namespace
+
+FixedRecord::FixedRecord(const char* name, int length) : name_(name), length_(length) {
+    text_.reserve(static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+int FixedRecord::Open(int from, int to) {
+    if (from != next_) {
+        throw std::logic_error(Where(name_, from, to) + ": field should start at " +
+                               std::to_string(next_));
+    }
+    if (to < from || to > length_) {
+        throw std::logic_error(Where(name_, from, to) + ": outside the record of " +
+                               std::to_string(length_));
+    }
+    next_ = to + 1;
+    return to - from + 1;
+}
+
+void FixedRecord::Put(int from, int to, std::string_view piece) {
+    const int width = Open(from, to);
+    if (CharCount(piece) != static_cast<std::size_t>(width)) {
+        throw std::logic_error(Where(name_, from, to) + ": value \"" + std::string(piece) +
+                               "\" is not " + std::to_string(width) + " characters wide");
+    }
+    text_.append(piece);
+}
+
+FixedRecord& FixedRecord::Num(int from, int to, std::string_view value) {
+    Put(from, to, PadLeftTo(value, to - from + 1, '0'));
+    return *this;
+}
+
+FixedRecord& FixedRecord::Num(int from, int to, std::int64_t value) {
+    if (value < 0) {
+        throw Error("Valor negativo não pode ser gravado no arquivo remessa (" +
+                    Where(name_, from, to) + ")");
+    }
+    return Num(from, to, std::to_string(value));
+}
+
+FixedRecord& FixedRecord::Cents(int from, int to, Money value, const char* field_name) {
+    if (value.Raw() < 0) {
+        throw Error(std::string("Valor negativo não pode ser gravado no arquivo remessa: ") +
+                    field_name + " " + value.Format());
+    }
+    return Num(from, to, std::to_string(value.Cents()));
+}
+
+FixedRecord& FixedRecord::Alpha(int from, int to, std::string_view value) {
+    // A record is one physical line: a multi-line text is joined with one blank.
+    if (value.find_first_of("\r\n") != std::string_view::npos) {
+        Put(from, to, PadRightTo(FlattenLineBreaks(value), to - from + 1, ' '));
+        return *this;
+    }
+    Put(from, to, PadRightTo(value, to - from + 1, ' '));
+    return *this;
+}
+
+FixedRecord& FixedRecord::Lit(int from, int to, std::string_view literal) {
+    Put(from, to, literal);
+    return *this;
+}
+
+FixedRecord& FixedRecord::Spaces(int from, int to) {
+    Put(from, to, SpaceString(to - from + 1));
+    return *this;
+}
+
+FixedRecord& FixedRecord::Zeros(int from, int to) {
+    Put(from, to, std::string(static_cast<std::size_t>(to >= from ? to - from + 1 : 0), '0'));
+    return *this;
+}
+
+FixedRecord& FixedRecord::Fitted(int from, int to, std::string_view value) {
+    Put(from, to, value);
+    return *this;
+}
+
+FixedRecord& FixedRecord::AsStored(int from, int to, std::string_view value, Picture picture) {
+    return picture == Picture::Numeric ? Num(from, to, value) : Alpha(from, to, value);
+}
+
+std::string FixedRecord::Finish() {
+    if (next_ != length_ + 1) {
+        throw std::logic_error(std::string(name_) + ": record ends at " +
+                               std::to_string(next_ - 1) + ", expected " +
+                               std::to_string(length_));
+    }
+    return std::move(text_);
+}
+
+}  // namespace wexo

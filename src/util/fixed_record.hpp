@@ -1,0 +1,64 @@
+// FixedRecord: builds one fixed-width bank record from its field table.
+//
+// One call per row of the table, in table order, with the table's 1-based positions:
+//
+//     FixedRecord r("BB CNAB 240 segment P", 240);
+//     r.Lit(1, 3, "001");
+//     r.Num(9, 13, 2 * index + 1);
+//     r.Alpha(34, 73, payer_name);
+//     return r.Finish();
+//
+// Num: right-aligned, "0"-filled; Alpha: left-aligned, blank-filled; both cut a longer value to
+// its first characters. Lit: a quoted value of exactly the field's width. Fitted: a value the
+// caller fitted itself (its own fill rule, visible at the call), exactly the field's width.
+// AsStored: a value the bank writes unpadded; it is fitted with the field's picture, so a
+// well-formed value comes out unchanged and a malformed one cannot break the record length.
+//
+// Misuse is a programming error and throws std::logic_error naming the record and positions:
+// a field that does not start where the previous one ended, a piece of the wrong width, a
+// field past the end, Finish before the declared length. A negative number in a numeric field
+// throws wexo::Error: bank files hold digits only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "util/money.hpp"
+
+namespace wexo {
+
+enum class Picture : std::uint8_t { Numeric, Alphanumeric };
+
+class FixedRecord {
+public:
+    // REQUIRES: name outlives the record (a string literal).
+    FixedRecord(const char* name, int length);
+
+    FixedRecord& Num(int from, int to, std::string_view value);
+    FixedRecord& Num(int from, int to, std::int64_t value);
+    // Whole cents, rounded half to even; field_name names the value in the error a negative
+    // amount raises.
+    FixedRecord& Cents(int from, int to, Money value, const char* field_name);
+    FixedRecord& Alpha(int from, int to, std::string_view value);
+    FixedRecord& Lit(int from, int to, std::string_view literal);
+    FixedRecord& Spaces(int from, int to);
+    FixedRecord& Zeros(int from, int to);
+    FixedRecord& Fitted(int from, int to, std::string_view value);
+    FixedRecord& AsStored(int from, int to, std::string_view value, Picture picture);
+
+    // The record. REQUIRES: the fields cover exactly 1..length.
+    std::string Finish();
+
+private:
+    // Checks that [from, to] continues the record and returns its width.
+    int Open(int from, int to);
+    void Put(int from, int to, std::string_view piece);
+
+    const char* name_;
+    int length_;
+    int next_ = 1;
+    std::string text_;
+};
+
+}  // namespace wexo

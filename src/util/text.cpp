@@ -1,0 +1,257 @@
+#include "util/text.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace wexo {
+namespace {
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Byte length of the character starting at text[i]; an invalid sequence counts as one byte.
+std::size_t CharLen(std::string_view text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t len = 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        len = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        len = 3;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        len = 4;
+    }
+    if (len == 1 || i + len > text.size()) return 1;
+    for (std::size_t k = 1; k < len; ++k) {
+        if (!IsContinuation(static_cast<unsigned char>(text[i + k]))) return 1;
+    }
+    return len;
+}
+
+// Byte offset of the character with 0-based index n (text.size() when past the end).
+std::size_t ByteOffset(std::string_view text, std::size_t n) {
+    if (IsAscii(text)) return std::min(n, text.size());
+    std::size_t i = 0;
+    while (n > 0 && i < text.size()) {
+        i += CharLen(text, i);
+        --n;
+    }
+    return i;
+}
+
+// The first n characters of text (all of it when shorter).
+std::string_view Prefix(std::string_view text, std::size_t n) {
+    return text.substr(0, ByteOffset(text, n));
+}
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+}  // namespace
+
+std::size_t CharCount(std::string_view text) {
+    if (IsAscii(text)) return text.size();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); i += CharLen(text, i)) ++count;
+    return count;
+}
+
+std::string PadRightTo(std::string_view text, int width, char fill) {
+    const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
+    const std::size_t len = CharCount(text);
+    if (len >= w) return std::string(Prefix(text, w));
+    std::string out(text);
+    out.append(w - len, fill);
+    return out;
+}
+
+std::string PadLeftTo(std::string_view text, int width, char fill) {
+    const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
+    const std::size_t len = CharCount(text);
+    if (len >= w) return std::string(Prefix(text, w));
+    std::string out(w - len, fill);
+    out.append(text);
+    return out;
+}
+
+std::string ZeroPadText(std::string_view text, int width) { return PadLeftTo(Trim(text), width, '0'); }
+
+std::string ZeroPadInt(int width, std::int64_t value) {
+    return ZeroPadText(std::to_string(value), width);
+}
+
+std::string DigitsOnly(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c >= '0' && c <= '9') out.push_back(c);
+    }
+    return out;
+}
+
+bool IsDigitChar(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+bool IsAllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string SpaceString(int count) {
+    return count > 0 ? std::string(static_cast<std::size_t>(count), ' ') : std::string();
+}
+
+std::string RemoveAll(std::string_view text, const std::vector<std::string>& strings) {
+    std::string result(text);
+    if (text.empty() || strings.empty()) return result;
+    // Shortest first, list order kept among equal lengths; then used from the longest down.
+    std::vector<std::string> sorted(strings);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+        const std::string& s = *it;
+        if (s.empty()) continue;
+        std::size_t pos = result.find(s);
+        while (pos != std::string::npos) {
+            result.erase(pos, s.size());
+            pos = result.find(s, pos);
+        }
+    }
+    return result;
+}
+
+std::string StripTrailingDelims(std::string_view text) {
+    std::string out = Trim(text);
+    while (!out.empty() && (out.back() == '\\' || out.back() == '/')) out.pop_back();
+    return out;
+}
+
+std::string TrimLeft(std::string_view text) {
+    std::size_t b = 0;
+    while (b < text.size() && IsBlank(text[b])) ++b;
+    return std::string(text.substr(b));
+}
+
+std::string TrimRight(std::string_view text) {
+    std::size_t e = text.size();
+    while (e > 0 && IsBlank(text[e - 1])) --e;
+    return std::string(text.substr(0, e));
+}
+
+std::string Trim(std::string_view text) {
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && IsBlank(text[b])) ++b;
+    while (e > b && IsBlank(text[e - 1])) --e;
+    return std::string(text.substr(b, e - b));
+}
+
+std::string Copy(std::string_view text, int start, int count) {
+    if (count <= 0) return {};
+    if (start < 1) {
+        // Characters before position 1 do not exist; they still use up the count.
+        const std::int64_t rest = static_cast<std::int64_t>(count) + start - 1;
+        if (rest <= 0) return {};
+        count = static_cast<int>(rest);
+        start = 1;
+    }
+    const std::size_t b = ByteOffset(text, static_cast<std::size_t>(start - 1));
+    const std::string_view tail = text.substr(b);
+    return std::string(Prefix(tail, static_cast<std::size_t>(count)));
+}
+
+std::string CopyFrom(std::string_view text, int start) {
+    if (start < 1) start = 1;
+    return std::string(text.substr(ByteOffset(text, static_cast<std::size_t>(start - 1))));
+}
+
+std::string LastChars(std::string_view text, int count) {
+    if (count <= 0) return {};
+    const std::size_t len = CharCount(text);
+    const std::size_t n = static_cast<std::size_t>(count);
+    if (n >= len) return std::string(text);
+    return std::string(text.substr(ByteOffset(text, len - n)));
+}
+
+std::string InsertAt(std::string_view text, std::string_view piece, int pos) {
+    const std::size_t b = pos <= 1 ? 0 : ByteOffset(text, static_cast<std::size_t>(pos - 1));
+    std::string out(text.substr(0, b));
+    out.append(piece);
+    out.append(text.substr(b));
+    return out;
+}
+
+std::int32_t ToIntOrZero(std::string_view text) {
+    const std::string t = Trim(text);
+    std::string_view s(t);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty() || s.front() == '+') return 0;
+    std::int32_t value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size()) return 0;
+    return value;
+}
+
+std::string UpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines, std::string_view sep) {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out.append(sep);
+        out.append(lines[i]);
+    }
+    return out;
+}
+
+std::string FlattenLineBreaks(std::string_view text) { return JoinLines(SplitLines(text), " "); }
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::string current;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(current);
+            current.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            current.push_back(c);
+        }
+    }
+    if (!current.empty() || lines.empty()) lines.push_back(current);
+    return lines;
+}
+
+bool BindOptionalFunction(const std::string& library, const std::string& function,
+                          OptionalFunction& entry) {
+    entry = nullptr;
+#ifdef _WIN32
+    HMODULE module = LoadLibraryA(library.c_str());
+    if (module == nullptr) return false;
+    module = GetModuleHandleA(library.c_str());
+    if (module != nullptr) {
+        entry = reinterpret_cast<OptionalFunction>(GetProcAddress(module, function.c_str()));
+    }
+#else
+    void* module = dlopen(library.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    if (module == nullptr) return false;
+    entry = reinterpret_cast<OptionalFunction>(dlsym(module, function.c_str()));
+#endif
+    return entry != nullptr;
+}
+
+}  // namespace wexo

@@ -1,0 +1,93 @@
+// Text helpers for fixed-width fields.
+//
+// Every text is UTF-8. Widths, positions and lengths count characters (code points), never
+// bytes; an invalid byte counts as one character and is kept as it is. Positions are 1-based.
+// "Blank" means any character with code 32 or less. None of these functions throws.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wexo {
+
+// Number of characters in text.
+std::size_t CharCount(std::string_view text);
+
+// text followed by fill characters up to width; a longer text keeps its first width characters.
+// REQUIRES: fill is an ASCII character.
+std::string PadRightTo(std::string_view text, int width, char fill = ' ');
+
+// fill characters followed by text up to width; a longer text keeps its first (not its last)
+// width characters. REQUIRES: fill is an ASCII character.
+std::string PadLeftTo(std::string_view text, int width, char fill);
+
+// Trim, then PadLeftTo with "0".
+std::string ZeroPadText(std::string_view text, int width);
+
+// value in decimal ("-" for negatives), then ZeroPadText: ZeroPadInt(4, -5) is "00-5".
+std::string ZeroPadInt(int width, std::int64_t value);
+
+// The characters "0" to "9" of text, in order.
+std::string DigitsOnly(std::string_view text);
+
+bool IsDigitChar(char32_t c);
+
+// True when text is not empty and every character is "0" to "9".
+bool IsAllDigits(std::string_view text);
+
+// count blanks; empty for a count of 0 or less.
+std::string SpaceString(int count);
+
+// Removes every string of the list from text, longest strings first; each search restarts at
+// the point of the last deletion, so an occurrence formed by a deletion stays
+// (RemoveAll("aabb", {"ab"}) is "ab").
+std::string RemoveAll(std::string_view text, const std::vector<std::string>& strings);
+
+// Trim, then drop trailing "\" and "/" characters.
+std::string StripTrailingDelims(std::string_view text);
+
+// Removes blanks (codes 0 to 32) at both ends / at the start / at the end.
+std::string Trim(std::string_view text);
+std::string TrimLeft(std::string_view text);
+std::string TrimRight(std::string_view text);
+
+// The count characters from 1-based position start; clamps: a start before 1 counts from 1, a
+// start past the end or a count of 0 or less gives empty text, a count past the end gives the
+// rest. CopyFrom(text, start) is everything from start on.
+std::string Copy(std::string_view text, int start, int count);
+std::string CopyFrom(std::string_view text, int start);
+
+// The last count characters (all of text when it is shorter; empty for count <= 0).
+std::string LastChars(std::string_view text, int count);
+
+// piece inserted before 1-based position pos; a position past the end appends, one before 1
+// prepends.
+std::string InsertAt(std::string_view text, std::string_view piece, int pos);
+
+// The trimmed text read as a 32-bit signed decimal integer (an optional sign, then digits);
+// 0 when it is not one or is out of range. Never throws.
+std::int32_t ToIntOrZero(std::string_view text);
+
+// Converts only the ASCII letters a-z to upper case.
+std::string UpperAscii(std::string_view text);
+
+// The lines joined with sep (used to keep CR and LF out of one-line fields).
+std::string JoinLines(const std::vector<std::string>& lines, std::string_view sep = " ");
+
+// text with every CR and LF replaced by one blank each sequence ("a\r\nb" gives "a b").
+std::string FlattenLineBreaks(std::string_view text);
+
+// Splits text at CR LF, CR or LF.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// Result of BindOptionalFunction: the entry point, or null when it could not be bound.
+using OptionalFunction = void (*)();
+
+// Loads the dynamic library by name and looks up the exported function; true when an entry
+// point was found. Nothing is reported on failure.
+bool BindOptionalFunction(const std::string& library, const std::string& function,
+                          OptionalFunction& entry);
+
+}  // namespace wexo

@@ -1,0 +1,62 @@
+#include "util/fixed_record.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "util/error.hpp"
+
+namespace wexo {
+namespace {
+
+TEST(FixedRecord, BuildsFieldsInOrder) {
+    FixedRecord r("sample", 24);
+    r.Lit(1, 3, "001")
+        .Num(4, 7, 42)
+        .Num(8, 10, "12345")
+        .Alpha(11, 14, "ab")
+        .Spaces(15, 15)
+        .Zeros(16, 17)
+        .Cents(18, 20, Money::FromDouble(1.235), "Valor")
+        .Fitted(21, 22, "X ")
+        .AsStored(23, 24, "S", Picture::Alphanumeric);
+    EXPECT_EQ(r.Finish(), "0010042123ab   00124X S ");
+}
+
+TEST(FixedRecord, WidthsCountCharactersAndLinesAreJoined) {
+    FixedRecord r("accents", 8);
+    r.Alpha(1, 5, "São").Alpha(6, 8, "a\r\nb");
+    EXPECT_EQ(r.Finish(), "São  a b");
+}
+
+TEST(FixedRecord, MisuseNamesRecordAndPositions) {
+    using Step = std::function<void(FixedRecord&)>;
+    const std::pair<const char*, Step> cases[] = {
+        {"positions 3-4: field should start at 2", [](FixedRecord& r) { r.Num(1, 1, 0).Num(3, 4, 0); }},
+        {"positions 1-1: field should start at 3", [](FixedRecord& r) { r.Num(1, 2, 0).Num(1, 1, 0); }},
+        {"positions 9-12: outside the record of 10", [](FixedRecord& r) { r.Spaces(1, 8).Spaces(9, 12); }},
+        {"positions 1-3: value \"01\" is not 3", [](FixedRecord& r) { r.Lit(1, 3, "01"); }},
+        {"positions 1-2: value \"abc\" is not 2", [](FixedRecord& r) { r.Fitted(1, 2, "abc"); }},
+        {"record ends at 4, expected 10", [](FixedRecord& r) { r.Spaces(1, 4).Finish(); }},
+    };
+    for (const auto& [message, step] : cases) {
+        FixedRecord r("rec", 10);
+        try {
+            step(r);
+            ADD_FAILURE() << message;
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("rec", 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST(FixedRecord, NegativeNumbersAreRefused) {
+    FixedRecord r("rec", 10);
+    EXPECT_THROW(r.Cents(1, 10, Money::FromCents(-1), "ValorDocumento"), Error);
+    FixedRecord q("rec", 10);
+    EXPECT_THROW(q.Num(1, 10, int64_t{-1}), Error);
+}
+
+}  // namespace
+}  // namespace wexo

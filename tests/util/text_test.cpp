@@ -1,0 +1,129 @@
+#include "util/text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "util/cp1252.hpp"
+
+namespace wexo {
+namespace {
+
+struct PadCase {
+    const char* text;
+    int width;
+    char fill;
+    const char* left;
+    const char* right;
+};
+
+TEST(Text, PadBothSidesKeepFirstCharactersWhenCutting) {
+    const PadCase cases[] = {
+        {"123456", 4, '0', "1234", "1234"},  {"12", 5, '0', "00012", "12000"},
+        {"AB", 4, ' ', "  AB", "AB  "},      {"abc", 0, ' ', "", ""},
+        {"abc", -3, ' ', "", ""},            {"", 0, ' ', "", ""},
+        {"", 3, '0', "000", "000"},          {"São", 5, ' ', "  São", "São  "},
+        {"ção", 2, ' ', "çã", "çã"},         {"\xff\xfe", 3, '.', ".\xff\xfe", "\xff\xfe."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PadLeftTo(c.text, c.width, c.fill), c.left) << c.text << " " << c.width;
+        EXPECT_EQ(PadRightTo(c.text, c.width, c.fill), c.right) << c.text << " " << c.width;
+    }
+}
+
+TEST(Text, WidthsCountCharactersNotBytes) {
+    const std::string padded = PadRightTo("São", 5, ' ');
+    EXPECT_EQ(padded, "São  ");
+    EXPECT_EQ(CharCount(padded), 5u);
+    EXPECT_EQ(Utf8ToCp1252(padded).size(), 5u);
+}
+
+TEST(Text, ZeroPadding) {
+    EXPECT_EQ(ZeroPadText("  42 ", 6), "000042");
+    EXPECT_EQ(ZeroPadInt(4, -5), "00-5");
+    EXPECT_EQ(ZeroPadInt(0, 17), "");
+    EXPECT_EQ(ZeroPadInt(2, 100), "10");
+    EXPECT_EQ(ZeroPadInt(25, INT64_MIN), "00000-9223372036854775808");
+    EXPECT_EQ(ZeroPadInt(INT_MAX / 1000, 7).size(), static_cast<size_t>(INT_MAX / 1000));
+}
+
+TEST(Text, DigitsAndBlanks) {
+    EXPECT_EQ(DigitsOnly("18270-000"), "18270000");
+    EXPECT_EQ(DigitsOnly("1.234/5-6"), "123456");
+    EXPECT_EQ(DigitsOnly("abc"), "");
+    EXPECT_FALSE(IsAllDigits(""));
+    EXPECT_TRUE(IsAllDigits("0123"));
+    EXPECT_FALSE(IsAllDigits("01 3"));
+    EXPECT_EQ(SpaceString(3), "   ");
+    EXPECT_EQ(SpaceString(-1), "");
+    EXPECT_EQ(Trim("\t x \r\n"), "x");
+    EXPECT_EQ(StripTrailingDelims("C:\\dir\\/ "), "C:\\dir");
+    EXPECT_EQ(StripTrailingDelims("//"), "");
+}
+
+TEST(Text, RemoveAll) {
+    EXPECT_EQ(RemoveAll("aabb", {"ab"}), "ab");
+    EXPECT_EQ(RemoveAll("12.345 / 678-(9)", {".", "-", "/", "(", ")", " "}), "123456789");
+    EXPECT_EQ(RemoveAll("abcabc", {"", "bc"}), "aa");
+    EXPECT_EQ(RemoveAll("", {"x"}), "");
+    // Longest first: "abc" goes before "ab" can split it.
+    EXPECT_EQ(RemoveAll("xabcx", {"ab", "abc"}), "xx");
+}
+
+TEST(Text, SlicesClamp) {
+    EXPECT_EQ(Copy("abcdef", 2, 3), "bcd");
+    EXPECT_EQ(Copy("abc", 3, 10), "c");
+    EXPECT_EQ(Copy("abc", 4, 1), "");
+    EXPECT_EQ(Copy("abc", 0, 2), "a");
+    EXPECT_EQ(Copy("abc", -5, 2), "");
+    EXPECT_EQ(Copy("abc", 1, -1), "");
+    EXPECT_EQ(Copy("ãéí", 2, 1), "é");
+    EXPECT_EQ(CopyFrom("abc", 4), "");
+    EXPECT_EQ(CopyFrom("abc", -1), "abc");
+    EXPECT_EQ(LastChars("12345", 2), "45");
+    EXPECT_EQ(LastChars("", 1), "");
+    EXPECT_EQ(InsertAt("abc", "-", 2), "a-bc");
+    EXPECT_EQ(InsertAt("abc", "-", 9), "abc-");
+    EXPECT_EQ(InsertAt("abc", "-", -9), "-abc");
+}
+
+TEST(Text, ToIntOrZeroNeverThrows) {
+    const std::pair<const char*, int> cases[] = {
+        {"42", 42},         {" -7 ", -7},       {"+3", 3},          {"0012", 12},
+        {"", 0},            {"12a", 0},         {"SR", 0},          {"2147483647", 2147483647},
+        {"2147483648", 0},  {"-2147483648", INT_MIN}, {"1 2", 0},   {"++1", 0},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(ToIntOrZero(text), value) << text;
+}
+
+TEST(Text, UpperAsciiOnlyAndLines) {
+    EXPECT_EQ(UpperAscii("café ação"), "CAFé AçãO");
+    EXPECT_EQ(FlattenLineBreaks("a\r\nb\nc"), "a b c");
+    EXPECT_EQ(SplitLines("a\r\nb\rc\n").size(), 3u);
+}
+
+TEST(Text, BindOptionalFunction) {
+    OptionalFunction f = reinterpret_cast<OptionalFunction>(1);
+    EXPECT_FALSE(BindOptionalFunction("inpout32.dll", "Inp32", f));
+    EXPECT_EQ(f, nullptr);
+    EXPECT_TRUE(BindOptionalFunction("libc.so.6", "strlen", f));
+    EXPECT_NE(f, nullptr);
+    EXPECT_FALSE(BindOptionalFunction("libc.so.6", "NoSuchFunction", f));
+}
+
+TEST(Cp1252, RoundTripAndUnencodable) {
+    const std::string text = "Ação € “ok” ñ";
+    EXPECT_EQ(Cp1252ToUtf8(Utf8ToCp1252(text)), text);
+    EXPECT_EQ(Utf8ToCp1252("ç"), "\xe7");
+    EXPECT_EQ(Utf8ToCp1252("€"), "\x80");
+    EXPECT_EQ(Utf8ToCp1252("✂ 日"), "? ?");
+    EXPECT_EQ(Utf8ToCp1252("a\xff\xc3"), "a??");
+    EXPECT_EQ(Utf8ToCp1252("\xed\xa0\x80"), "???");  // a lone surrogate is not a character
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, static_cast<char>(b));
+        EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(one)), one) << b;
+    }
+}
+
+}  // namespace
+}  // namespace wexo
