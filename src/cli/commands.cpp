@@ -1,0 +1,159 @@
+#include "cli/commands.hpp"
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "cli/input.hpp"
+#include "engine/banco_class.hpp"
+#include "engine/boleto.hpp"
+#include "util/error.hpp"
+#include "util/text.hpp"
+
+namespace wexo {
+namespace {
+
+constexpr const char* kVersion = "wexoboleto 0.1.0";
+
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string OnlyInput(const std::vector<std::string>& args) {
+    if (args.size() != 1 || args[0].rfind("--", 0) == 0) {
+        throw UsageError(args.empty() ? "missing INPUT.json"
+                                      : "unexpected argument " + args.back());
+    }
+    return args[0];
+}
+
+// Per title: the printed and computed fields, in this order on the one rule object of the run
+// (the calculator keeps its settings between calls, so the order is part of the result).
+int Fields(CommandContext& ctx) {
+    const std::string input = OnlyInput(ctx.args);
+    TWexoBoleto engine;
+    LoadEngineFromFile(input, ctx.clock, engine);
+    TWexoBancoClass& rules = engine.Banco.BankRules();
+    nlohmann::ordered_json result = nlohmann::ordered_json::array();
+    std::string first_error;
+    for (const auto& title : engine.ListadeBoletos) {
+        nlohmann::ordered_json item;
+        try {
+            item["NossoNumero"] = title->NossoNumero();
+            item["NossoNumeroCheckDigit"] = rules.NossoNumeroCheckDigit(*title);
+            item["FormatNossoNumero"] = rules.FormatNossoNumero(*title);
+            const std::string barcode = rules.BuildBarcode(*title);
+            item["BuildBarcode"] = barcode;
+            item["BuildTypeableLine"] = rules.BuildTypeableLine(barcode);
+            item["FormatBeneficiaryCode"] = rules.FormatBeneficiaryCode(*title);
+        } catch (const Error& e) {
+            item = nlohmann::ordered_json{{"error", e.what()}};
+            if (first_error.empty()) first_error = e.what();
+        }
+        result.push_back(item);
+    }
+    ctx.out << result.dump(2) << "\n";
+    if (!first_error.empty()) {
+        ctx.err << first_error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int Remittance(CommandContext& ctx) {
+    const std::string number = TakeOption(ctx.args, "--file-number", "1");
+    const std::string out_path = TakeOption(ctx.args, "--out", "");
+    const std::string input = OnlyInput(ctx.args);
+    const std::int32_t file_number = ToIntOrZero(number);
+    if (file_number <= 0 && Trim(number) != "0") throw UsageError("--file-number: not a number");
+    TWexoBoleto engine;
+    LoadEngineFromFile(input, ctx.clock, engine);
+    if (!out_path.empty()) engine.SetNomeArqRemessa(out_path);
+    ctx.out << engine.GenerateRemittance(file_number) << "\n";
+    return 0;
+}
+
+void RegisterBuiltins() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterCommand("fields", {"fields INPUT.json", Fields});
+    RegisterCommand("remittance",
+                    {"remittance INPUT.json [--file-number N] [--out PATH]", Remittance});
+}
+
+void PrintHelp(std::ostream& out) {
+    out << "Usage: wexoboleto [--now YYYY-MM-DDTHH:MM:SS] COMMAND ...\n\nCommands:\n";
+    for (const auto& [name, command] : Commands())
+        out << "  wexoboleto " << command.usage << "\n";
+    out << "\n  --now      fixes the clock (record dates and times, default file names)\n"
+           "  --help     this text\n  --version  the version\n\n"
+           "Exit status: 0 success, 1 engine error, 2 bad usage or input.\n";
+}
+
+}  // namespace
+
+std::map<std::string, Command>& Commands() {
+    static std::map<std::string, Command> commands;
+    return commands;
+}
+
+void RegisterCommand(const std::string& name, Command command) {
+    Commands()[name] = std::move(command);
+}
+
+std::string TakeOption(std::vector<std::string>& args, const std::string& name,
+                       const std::string& fallback) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != name) continue;
+        if (i + 1 >= args.size()) throw UsageError(name + ": missing value");
+        std::string value = args[i + 1];
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        return value;
+    }
+    return fallback;
+}
+
+void LoadEngineFromFile(const std::string& path, const Clock& clock, TWexoBoleto& engine) {
+    engine.SetClock(clock);
+    LoadInput(ReadInputFile(path), engine);
+}
+
+int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    RegisterBuiltins();
+    std::vector<std::string> args = arguments;
+    try {
+        const std::string now = TakeOption(args, "--now", "");
+        if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+            PrintHelp(args.empty() ? err : out);
+            return args.empty() ? 2 : 0;
+        }
+        if (args[0] == "--version") {
+            out << kVersion << "\n";
+            return 0;
+        }
+        const auto found = Commands().find(args[0]);
+        if (found == Commands().end()) throw UsageError("unknown command " + args[0]);
+        std::optional<FixedClock> fixed;
+        if (!now.empty()) {
+            const auto at = DateTime::ParseIso(now);
+            if (!at) throw UsageError("--now: expected YYYY-MM-DDTHH:MM:SS, got " + now);
+            fixed.emplace(*at);
+        }
+        CommandContext ctx{std::vector<std::string>(args.begin() + 1, args.end()),
+                           fixed ? static_cast<const Clock&>(*fixed) : Clock::System(), out, err};
+        return found->second.run(ctx);
+    } catch (const UsageError& e) {
+        err << "wexoboleto: " << e.what() << " (see wexoboleto --help)\n";
+        return 2;
+    } catch (const InputError& e) {
+        err << e.what() << "\n";
+        return 2;
+    } catch (const Error& e) {
+        err << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace wexo

@@ -1,0 +1,157 @@
+#include "engine/banco_class.hpp"
+
+#include <filesystem>
+
+#include "engine/boleto.hpp"
+#include "util/error.hpp"
+#include "util/paths.hpp"
+#include "util/text.hpp"
+
+namespace wexo {
+namespace {
+
+const Date kFactorBase = Date::FromYmd(1997, 10, 7);
+// From this day the factor restarts at 1000 (the day before is 9999) and cycles 1000..9999.
+const Date kFactorRestart = Date::FromYmd(2025, 2, 22);
+
+constexpr std::int64_t kBarcodeValueLimitCents = 10'000'000'000;  // R$ 100.000.000,00
+
+}  // namespace
+
+std::string TWexoBancoClass::DueDateFactor(Date date) {
+    if (date >= kFactorRestart) {
+        return std::to_string(1000 + DaysBetween(kFactorRestart, date) % 9000);
+    }
+    return std::to_string(DaysBetween(kFactorBase, date));
+}
+
+std::string TWexoBancoClass::BarcodeCheckDigit(std::string_view digits) {
+    Calculator.ResetDefaults();
+    Calculator.Document = std::string(digits);
+    Calculator.Calculate();
+    if (Calculator.FinalDigit == 0 || Calculator.FinalDigit > 9) return "1";
+    return std::to_string(Calculator.FinalDigit);
+}
+
+std::string TWexoBancoClass::NossoNumeroCheckDigit(TWexoTitulo&) {
+    return {};
+}
+std::string TWexoBancoClass::BuildBarcode(TWexoTitulo&) {
+    return {};
+}
+std::string TWexoBancoClass::FormatNossoNumero(TWexoTitulo& title) {
+    return title.NossoNumero();
+}
+std::string TWexoBancoClass::FormatBeneficiaryCode(TWexoTitulo&) {
+    return {};
+}
+
+std::string TWexoBancoClass::BuildTypeableLine(std::string_view b) {
+    Calculator.Formula = TWexoCalcFormula::Modulo10;
+    Calculator.FirstWeight = 1;
+    Calculator.LastWeight = 2;
+    Calculator.CurrentWeight = 2;
+    auto field = [this](const std::string& digits) {
+        Calculator.Document = digits;
+        Calculator.Calculate();
+        return Copy(digits, 1, 5) + "." + CopyFrom(digits, 6) +
+               std::to_string(Calculator.FinalDigit);
+    };
+    // Field 1 always carries the currency code "9".
+    const std::string field1 = field(Copy(b, 1, 3) + "9" + Copy(b, 20, 5));
+    const std::string field2 = field(Copy(b, 25, 10));
+    const std::string field3 = field(Copy(b, 35, 10));
+    return field1 + " " + field2 + " " + field3 + " " + Copy(b, 5, 1) + " " + Copy(b, 6, 14);
+}
+
+std::string TWexoBancoClass::RemittanceHeader400(std::int32_t) {
+    throw Error("Geracao do arquivo Remessa em 400 colunas não implementada o banco " + Nome + ".");
+}
+
+std::string TWexoBancoClass::RemittanceHeader240(std::int32_t) {
+    throw Error("Geracao do arquivo Remessa em 240 colunas não implementada para o banco " + Nome +
+                ".");
+}
+
+std::string TWexoBancoClass::RemittanceDetail400(TWexoTitulo&) {
+    return {};
+}
+std::string TWexoBancoClass::RemittanceDetail240(TWexoTitulo&) {
+    return {};
+}
+std::string TWexoBancoClass::RemittanceTrailer400(TRemittanceLines&) {
+    return {};
+}
+std::string TWexoBancoClass::RemittanceTrailer240(TRemittanceLines&) {
+    return {};
+}
+
+std::string TWexoBancoClass::RemittanceFileName() {
+    TWexoBoleto& engine = Engine();
+    const std::string& folder = engine.DirArqRemessa();
+    if (!engine.NomeArqRemessa().empty()) return JoinPath(folder, engine.NomeArqRemessa());
+    const std::string base = "cb" + Now().date().Format("ddmm");
+    for (int n = 1; n <= 99; ++n) {
+        const std::string path = JoinPath(folder, base + ZeroPadInt(2, n) + ".rem");
+        std::error_code ec;
+        if (!std::filesystem::exists(NativePath(path), ec)) return path;
+    }
+    throw Error("Não há nome livre para o arquivo remessa: " + base + "01.rem a " + base +
+                "99.rem já existem em " + folder);
+}
+
+TWexoBoleto& TWexoBancoClass::Engine() const {
+    return owner_->Owner();
+}
+TWexoCedente& TWexoBancoClass::Cedente() const {
+    return owner_->Owner().Cedente;
+}
+DateTime TWexoBancoClass::Now() const {
+    return owner_->Owner().clock().Now();
+}
+
+std::int32_t TWexoBancoClass::TitleIndex(const TWexoTitulo& title) const {
+    return static_cast<std::int32_t>(Engine().ListadeBoletos.IndexOf(title));
+}
+
+std::string TWexoBancoClass::BarcodePiece(std::string_view value, int width, const char* field) {
+    if (value.empty() || CharCount(value) > static_cast<std::size_t>(width) ||
+        !IsAllDigits(value)) {
+        throw Error(std::string("Campo ") + field + " \"" + std::string(value) +
+                    "\" não cabe no código de barras (" + std::to_string(width) +
+                    " dígitos numéricos)");
+    }
+    return PadLeftTo(value, width, '0');
+}
+
+std::string TWexoBancoClass::AssembleBarcode(const TWexoTitulo& title,
+                                             std::string_view free_field) {
+    std::string factor = "0000";
+    if (!title.Vencimento.IsNull()) {
+        if (title.Vencimento < kFactorBase) {
+            throw Error("Vencimento " + title.Vencimento.Format("dd/mm/yyyy") +
+                        " anterior a 07/10/1997 não cabe no código de barras");
+        }
+        factor = ZeroPadText(DueDateFactor(title.Vencimento), 4);
+    }
+    const std::int64_t cents = title.ValorDocumento.Cents();
+    if (cents < 0 || cents >= kBarcodeValueLimitCents) {
+        throw Error("ValorDocumento " + title.ValorDocumento.FormatCurrency() +
+                    " não cabe no código de barras (de R$ 0,00 a R$ 99.999.999,99)");
+    }
+    if (free_field.size() != 25 || !IsAllDigits(free_field)) {
+        throw Error("Campo livre do código de barras do banco " + Nome +
+                    " deve ter 25 dígitos: \"" + std::string(free_field) + "\"");
+    }
+    const std::string bank = ZeroPadInt(3, Numero);
+    const std::string value = ZeroPadInt(10, cents);
+    std::string body;
+    body.reserve(43);
+    body.append(bank).append("9").append(factor).append(value).append(free_field);
+    std::string barcode;
+    barcode.reserve(44);
+    barcode.append(body, 0, 4).append(BarcodeCheckDigit(body)).append(body, 4, std::string::npos);
+    return barcode;
+}
+
+}  // namespace wexo

@@ -1,0 +1,113 @@
+// TWexoBoleto: the boleto engine. Owns the beneficiary, the bank selector and the title list;
+// writes the remittance file through the selected bank's rules; composes the standard
+// instruction messages; hands printing to a linked printing component.
+//
+// Every "now" of the engine and its banks comes from clock() (the system clock by default).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/banco.hpp"
+#include "engine/cedente.hpp"
+#include "engine/titulo.hpp"
+#include "util/clock.hpp"
+#include "util/validador.hpp"
+
+namespace wexo {
+
+class TWexoBoletoFCClass;
+
+enum class TWexoLayoutRemessa : std::uint8_t { c400 = 0, c240 = 1 };
+
+class TWexoBoleto : public TWexoComponent {
+  public:
+    TWexoBoleto();
+    ~TWexoBoleto() override;
+    TWexoBoleto(const TWexoBoleto&) = delete;
+    TWexoBoleto& operator=(const TWexoBoleto&) = delete;
+
+    static constexpr const char* kAbout = "WexoBoleto Ver: 0.0.31a";
+    std::string About() const { return kAbout; }
+
+    TWexoCedente Cedente{this};
+    TWexoBanco Banco{this};
+
+    // NomeArqRemessa and DirArqRemessa share one setter: the text is split after its last
+    // "\" or "/" into a folder (stored without trailing separators) and a file name; an empty
+    // part leaves its setting unchanged.
+    const std::string& NomeArqRemessa() const { return nome_arq_remessa_; }
+    void SetNomeArqRemessa(const std::string& value) { SetRemessaPath(value); }
+    // The stored folder; the program folder + "remessa" when none is stored.
+    const std::string& DirArqRemessa();
+    void SetDirArqRemessa(const std::string& value) { SetRemessaPath(value); }
+    const std::string& NomeArqRetorno() const { return nome_arq_retorno_; }
+    void SetNomeArqRetorno(const std::string& value) { SetRetornoPath(value); }
+    const std::string& DirArqRetorno();
+    void SetDirArqRetorno(const std::string& value) { SetRetornoPath(value); }
+
+    std::int32_t NumeroArquivo = 0;
+    DateTime DataArquivo;
+    DateTime DataCreditoLanc;
+    bool LeCedenteRetorno = false;
+    TWexoLayoutRemessa LayoutRemessa = TWexoLayoutRemessa::c400;
+    bool ComprovanteEntrega = false;
+    bool ImprimirMensagemPadrao = true;
+
+    TWexoBoletoFCClass* WexoBoletoFC() const { return boleto_fc_; }
+    // Links both ways; the old component's link is cleared.
+    void SetWexoBoletoFC(TWexoBoletoFCClass* component);
+
+    TListadeBoletos ListadeBoletos;
+
+    // Creates a title owned by the list, appends it and returns it for filling.
+    TWexoTitulo& AddTitle();
+    // Appends the standard instruction lines of the title (protest, rebate, discount, interest,
+    // fine) when ImprimirMensagemPadrao is on.
+    void AddStandardMessages(const TWexoTitulo& title, std::vector<std::string>& lines) const;
+    // Writes header, one detail per title and trailer of LayoutRemessa to the remittance file
+    // and returns its path. The file is written to a temporary file in the same folder and
+    // renamed over the target when complete: a failure never leaves a partial file and never
+    // touches an existing one.
+    std::string GenerateRemittance(std::int32_t file_number);
+    // Raises "Informações do Cedente Imcompletas" unless Nome, Conta, ContaDigito, Agencia and
+    // AgenciaDigito are all set.
+    void ChecarDadosObrigatorios() const;
+    void Print();
+    void GeneratePDF();
+    void GenerateHTML();
+
+    // Folder of the program, ending in a separator (the executable's folder by default);
+    // default folders of the engine and its printing component live there.
+    const std::string& ProgramFolder() const { return program_folder_; }
+    void SetProgramFolder(const std::string& folder);
+
+    // REQUIRES: clock outlives the engine (or is replaced before it dies).
+    void SetClock(const Clock& clock) { clock_ = &clock; }
+    const Clock& clock() const { return *clock_; }
+
+    // Called by a printing component that links or unlinks itself from its side.
+    void LinkFromComponent(TWexoBoletoFCClass* component) { boleto_fc_ = component; }
+
+  private:
+    void SetRemessaPath(const std::string& value);
+    void SetRetornoPath(const std::string& value);
+    void RequireComponent() const;
+    std::string ChooseRemittancePath();
+
+    std::string nome_arq_remessa_;
+    std::string dir_arq_remessa_;
+    std::string nome_arq_retorno_;
+    std::string dir_arq_retorno_;
+    std::string program_folder_;
+    TWexoBoletoFCClass* boleto_fc_ = nullptr;
+    const Clock* clock_ = &Clock::System();
+};
+
+// Writes the entries to path, each followed by CR LF, as Windows-1252 bytes, through a
+// temporary file in the same folder renamed over path when complete. Raises a wexo::Error
+// naming the path when it cannot be written.
+void SaveRemittanceFile(const std::string& path, const TRemittanceLines& lines);
+
+}  // namespace wexo
