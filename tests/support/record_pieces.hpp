@@ -1,0 +1,24 @@
+// Small builders for expected records written by hand from a bank's field table: each test
+// spells its record as the table's pieces in order.
+#pragma once
+
+#include <string>
+
+namespace wexo::test {
+
+inline std::string S(int n) {
+    return std::string(static_cast<std::size_t>(n), ' ');
+}
+inline std::string Z(int n) {
+    return std::string(static_cast<std::size_t>(n), '0');
+}
+// text followed by blanks up to n characters (text must be ASCII and not longer than n).
+inline std::string L(const std::string& text, int n) {
+    return text + S(n - static_cast<int>(text.size()));
+}
+// zeros followed by text up to n characters.
+inline std::string R0(const std::string& text, int n) {
+    return Z(n - static_cast<int>(text.size())) + text;
+}
+
+}  // namespace wexo::test
