@@ -1,0 +1,169 @@
+// The contract every bank keeps, run over every bank and layout: a 44-digit barcode and a
+// 54-character typeable line, records of exactly their layout's length, and the base message
+// naming the bank for a layout it does not write.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/banco_class.hpp"
+#include "support/engine_fixture.hpp"
+#include "util/error.hpp"
+#include "util/text.hpp"
+
+namespace wexo {
+namespace {
+
+struct BankCase {
+    TWexoTipoCobranca tipo;
+    bool writes400;
+    bool writes240;
+    const char* carteira;
+    // Bank-specific settings a sample title needs (may be empty).
+    std::function<void(TWexoCedente&, TWexoTitulo&)> adjust;
+};
+
+void PrintTo(const BankCase& bank, std::ostream* os) {
+    *os << TipoCobrancaName(bank.tipo);
+}
+
+// One line per bank: layouts it writes, the carteira of its sample title, extra settings.
+const BankCase kBanks[] = {
+    {TWexoTipoCobranca::cobNenhum, false, false, "", nullptr},
+    {TWexoTipoCobranca::cobBancoDoBrasil, true, true, "18", nullptr},
+};
+
+class Contract : public test::EngineFixture, public ::testing::WithParamInterface<BankCase> {
+  protected:
+    TWexoTitulo& SampleTitle() {
+        const BankCase& bank = GetParam();
+        engine.Banco.SetTipoCobranca(bank.tipo);
+        TWexoCedente& c = engine.Cedente;
+        c.Nome = "Empresa Contrato Ltda";
+        c.CodigoCedente = "1234567";
+        c.CodigoTransmissao = "12345678901234567890";
+        c.TipoInscricao = TWexoPessoa::pJuridica;
+        c.SetCNPJCPF("11222333000181");
+        c.SetAgencia("1234");
+        c.AgenciaDigito = "5";
+        c.SetConta("12345");
+        c.ContaDigito = "6";
+        c.Modalidade = "01";
+        c.Convenio = "1234567";
+        c.Logradouro = "Rua das Flores";
+        c.NumeroRes = "100";
+        c.Cidade = "São Paulo";
+        c.UF = "SP";
+        c.CEP = "01001000";
+        TWexoTitulo& t = engine.AddTitle();
+        t.SetNossoNumero("123");
+        t.SetCarteira(bank.carteira);
+        t.Vencimento = Date::FromYmd(2027, 3, 10);
+        t.DataDocumento = Date::FromYmd(2026, 12, 15);
+        t.NumeroDocumento = "4711/1";
+        t.ValorDocumento = Money::FromDouble(1234.56);
+        t.Mensagem = {"Primeira linha", "Segunda linha"};
+        t.Sacado.Pessoa = TWexoPessoa::pFisica;
+        t.Sacado.NomeSacado = "José da Silva Conceição";
+        t.Sacado.CNPJCPF = "11144477735";
+        t.Sacado.Logradouro = "Av. Paulista";
+        t.Sacado.Numero = "1000";
+        t.Sacado.Bairro = "Bela Vista";
+        t.Sacado.Cidade = "São Paulo";
+        t.Sacado.UF = "SP";
+        t.Sacado.CEP = "01310-100";
+        if (bank.adjust) bank.adjust(c, t);
+        return t;
+    }
+
+    void ExpectFile(TWexoLayoutRemessa layout, std::size_t width) {
+        engine.LayoutRemessa = layout;
+        TWexoTitulo& second = engine.AddTitle();
+        second.SetNossoNumero("124");
+        second.SetCarteira(engine.ListadeBoletos[0].Carteira());
+        second.Vencimento = Date::FromYmd(2027, 4, 10);
+        second.ValorDocumento = Money::FromCents(5025);
+        const std::string text = ReadFile(engine.GenerateRemittance(1));
+        ASSERT_GE(text.size(), 2u);
+        EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+        std::size_t records = 0;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = text.find("\r\n", start);
+            ASSERT_NE(end, std::string::npos);
+            EXPECT_EQ(end - start, width) << "record " << records;
+            EXPECT_EQ(text.substr(start, end - start).find_first_of("\r\n"), std::string::npos);
+            start = end + 2;
+            ++records;
+        }
+        EXPECT_GE(records, 4u);
+    }
+
+    std::string HeaderError(TWexoLayoutRemessa layout) {
+        try {
+            if (layout == TWexoLayoutRemessa::c240) {
+                engine.Banco.RemittanceHeader240(1);
+            } else {
+                engine.Banco.RemittanceHeader400(1);
+            }
+        } catch (const Error& e) {
+            return e.what();
+        }
+        return "(no error)";
+    }
+};
+
+TEST_P(Contract, BarcodeAndTypeableLine) {
+    TWexoTitulo& t = SampleTitle();
+    if (GetParam().tipo == TWexoTipoCobranca::cobNenhum) {
+        EXPECT_EQ(engine.Banco.BuildBarcode(t), "");
+        return;
+    }
+    const std::string barcode = engine.Banco.BuildBarcode(t);
+    ASSERT_EQ(barcode.size(), 44u) << barcode;
+    EXPECT_TRUE(IsAllDigits(barcode)) << barcode;
+    EXPECT_EQ(barcode.substr(0, 3), ZeroPadInt(3, engine.Banco.Numero()));
+    EXPECT_EQ(barcode.substr(3, 1), "9");
+    EXPECT_EQ(barcode.substr(9, 10), "0000123456");
+    const std::string line = engine.Banco.BuildTypeableLine(barcode);
+    EXPECT_EQ(line.size(), 54u) << line;
+    EXPECT_EQ(DigitsOnly(line).size(), 47u) << line;
+    // The same line from a fresh rule object: no calculator setting leaks between operations.
+    engine.Banco.BankRules().NossoNumeroCheckDigit(t);
+    EXPECT_EQ(engine.Banco.BuildTypeableLine(barcode), line);
+    EXPECT_EQ(engine.Banco.BuildBarcode(t), barcode);
+}
+
+TEST_P(Contract, BarcodeRefusesValuesThatDoNotFit) {
+    TWexoTitulo& t = SampleTitle();
+    if (GetParam().tipo == TWexoTipoCobranca::cobNenhum) return;
+    for (const Money value : {Money::FromCents(-1), Money::FromCents(10'000'000'000)}) {
+        t.ValorDocumento = value;
+        EXPECT_THROW(engine.Banco.BuildBarcode(t), Error) << value.Format();
+    }
+}
+
+TEST_P(Contract, RemittanceLayouts) {
+    SampleTitle();
+    const std::string nome = engine.Banco.Nome();
+    if (GetParam().writes400) {
+        ExpectFile(TWexoLayoutRemessa::c400, 400);
+    } else {
+        EXPECT_EQ(
+            HeaderError(TWexoLayoutRemessa::c400),
+            "Geracao do arquivo Remessa em 400 colunas não implementada o banco " + nome + ".");
+    }
+    if (GetParam().writes240) {
+        ExpectFile(TWexoLayoutRemessa::c240, 240);
+    } else {
+        EXPECT_EQ(HeaderError(TWexoLayoutRemessa::c240),
+                  "Geracao do arquivo Remessa em 240 colunas não implementada para o banco " +
+                      nome + ".");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllBanks, Contract, ::testing::ValuesIn(kBanks),
+                         [](const ::testing::TestParamInfo<BankCase>& info) {
+                             return TipoCobrancaName(info.param.tipo);
+                         });
+
+}  // namespace
+}  // namespace wexo
