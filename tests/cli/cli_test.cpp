@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "cli/commands.hpp"
+#include "util/text.hpp"
+
+namespace wexo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Cli : public ::testing::Test {
+  protected:
+    Cli() {
+        folder = fs::temp_directory_path() /
+                 ("wexo-cli-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    ~Cli() override { fs::remove_all(folder); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const fs::path path = folder / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    int Run(std::vector<std::string> args) {
+        out.str("");
+        err.str("");
+        return RunCli(args, out, err);
+    }
+
+    static std::string BancoBrasilInput(const std::string& titles) {
+        return R"({"TipoCobranca": "cobBancoDoBrasil", "LayoutRemessa": "c240",
+          "Cedente": {"Nome": "Empresa", "Agencia": "1234", "AgenciaDigito": "5",
+                      "Conta": "12345", "ContaDigito": "6", "Convenio": "1234567",
+                      "TipoInscricao": "pJuridica", "CNPJCPF": "11222333000181"},
+          "Titulos": [)" +
+               titles + "]}";
+    }
+
+    fs::path folder;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(Cli, FieldsOfBancoDoBrasilTitles) {
+    const std::string input = Write("in.json", BancoBrasilInput(R"(
+        {"NossoNumero": "1", "Carteira": "18", "Vencimento": "2010-05-10", "ValorDocumento": 100.00},
+        {"NossoNumero": "12345", "Carteira": "17", "Vencimento": "2010-05-10", "ValorDocumento": "100"})"));
+    ASSERT_EQ(Run({"fields", input}), 0) << err.str();
+    const auto expected = nlohmann::json::parse(R"([
+      {"NossoNumero": "0000000001", "NossoNumeroCheckDigit": "3",
+       "FormatNossoNumero": "12345670000000001",
+       "BuildBarcode": "00191459800000100000000001234567000000000118",
+       "BuildTypeableLine": "00190.00009 01234.567004 00000.001180 1 45980000010000",
+       "FormatBeneficiaryCode": "1234-5/12345-6"},
+      {"NossoNumero": "0000012345", "NossoNumeroCheckDigit": "X",
+       "FormatNossoNumero": "12345670000012345",
+       "BuildBarcode": "00194459800000100000000001234567000001234517",
+       "BuildTypeableLine": "00190.00009 01234.567004 00012.345179 4 45980000010000",
+       "FormatBeneficiaryCode": "1234-5/12345-6"}])");
+    EXPECT_EQ(nlohmann::json::parse(out.str()), expected);
+    // Keys come in the order they are computed.
+    EXPECT_LT(out.str().find("NossoNumeroCheckDigit"), out.str().find("BuildBarcode"));
+}
+
+TEST_F(Cli, FailingTitleIsReportedInPlace) {
+    const std::string input = Write("in.json", BancoBrasilInput(R"(
+        {"NossoNumero": "1", "Carteira": "SR", "Vencimento": "2010-05-10", "ValorDocumento": 1},
+        {"NossoNumero": "2", "Carteira": "18", "Vencimento": "2010-05-10", "ValorDocumento": 1})"));
+    EXPECT_EQ(Run({"fields", input}), 1);
+    const auto result = nlohmann::json::parse(out.str());
+    ASSERT_EQ(result.size(), 2u);
+    const std::string message = result[0]["error"];
+    EXPECT_NE(message.find("Carteira"), std::string::npos);
+    EXPECT_EQ(result[1]["BuildBarcode"].get<std::string>().size(), 44u);
+    EXPECT_EQ(err.str(), message + "\n");
+}
+
+TEST_F(Cli, RemittanceWithFixedClock) {
+    const std::string input = Write("in.json", BancoBrasilInput(R"(
+        {"NossoNumero": "1", "Carteira": "18", "Vencimento": "2027-01-15", "ValorDocumento": 10})"));
+    const std::string target = (folder / "out" / "CB000012.rem").string();
+    ASSERT_EQ(Run({"--now", "2026-12-15T14:07:30", "remittance", input, "--file-number", "12",
+                   "--out", target}),
+              0)
+        << err.str();
+    EXPECT_EQ(out.str(), target + "\n");
+    std::ifstream in(target, std::ios::binary);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header.substr(143, 20), "15122026140730000012");
+}
+
+TEST_F(Cli, EngineErrorsExitOne) {
+    const std::string cnpj = Write("cnpj.json", R"({"Cedente": {"TipoInscricao": "pJuridica",
+                                                     "CNPJCPF": "123"}})");
+    EXPECT_EQ(Run({"fields", cnpj}), 1);
+    EXPECT_EQ(err.str(), "CNPJ deve ter 14 digitos. (Apenas numeros)\n");
+    const std::string empty = Write("empty.json", BancoBrasilInput(""));
+    EXPECT_EQ(Run({"remittance", empty}), 1);
+    EXPECT_EQ(err.str(), "Lista de Boletos está vazia\n");
+    const std::string layout = Write("layout.json", R"({"TipoCobranca": "cobNenhum",
+        "LayoutRemessa": "c240", "Cedente": {"Nome": "E", "Agencia": "1", "AgenciaDigito": "1",
+        "Conta": "1", "ContaDigito": "1"}, "Titulos": [{}]})");
+    EXPECT_EQ(Run({"remittance", layout, "--out", (folder / "x.rem").string()}), 1);
+    EXPECT_EQ(err.str(),
+              "Geracao do arquivo Remessa em 240 colunas não implementada para o banco Não "
+              "definido.\n");
+    EXPECT_FALSE(fs::exists(folder / "x.rem"));
+}
+
+TEST_F(Cli, MalformedInputNamesThePlaceAndExitsTwo) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{", "invalid JSON"},
+        {R"({"Banco": 1})", "Banco: unknown key"},
+        {R"({"Titulos": [{"Sacado": {"Nome": "x"}}]})", "Titulos[0].Sacado.Nome: unknown key"},
+        {R"({"Titulos": [{"Vencimento": "10/05/2010"}]})", "Titulos[0].Vencimento: not a date"},
+        {R"({"Titulos": [{"ValorDocumento": "1,50"}]})",
+         "Titulos[0].ValorDocumento: not an amount"},
+        {R"({"Titulos": [{"OcorrenciaOriginal": 256}]})",
+         "Titulos[0].OcorrenciaOriginal: out of range"},
+        {R"({"TipoCobranca": "cobNada"})", "TipoCobranca: unknown bank"},
+        {R"({"Cedente": {"TipoInscricao": "juridica"}})", "Cedente.TipoInscricao: unknown value"},
+        {R"({"Titulos": {}})", "Titulos: expected an array"},
+        {R"([1])", "expected an object"},
+    };
+    for (const auto& [text, message] : cases) {
+        const std::string input = Write("bad.json", text);
+        EXPECT_EQ(Run({"fields", input}), 2) << text;
+        EXPECT_NE(err.str().find(message), std::string::npos) << text << " -> " << err.str();
+    }
+    EXPECT_EQ(Run({"fields", (folder / "missing.json").string()}), 2);
+    EXPECT_NE(err.str().find("cannot be read"), std::string::npos);
+}
+
+TEST_F(Cli, UsageErrors) {
+    EXPECT_EQ(Run({}), 2);
+    EXPECT_EQ(Run({"nothing"}), 2);
+    EXPECT_NE(err.str().find("unknown command nothing"), std::string::npos);
+    EXPECT_EQ(Run({"fields"}), 2);
+    EXPECT_EQ(Run({"--now", "yesterday", "fields", "x.json"}), 2);
+    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_NE(out.str().find("remittance INPUT.json"), std::string::npos);
+    EXPECT_EQ(Run({"--version"}), 0);
+    EXPECT_EQ(out.str().rfind("wexoboleto ", 0), 0u);
+}
+
+TEST_F(Cli, TheProgramItselfReportsItsStatus) {
+    const std::string input = Write("in.json", BancoBrasilInput(R"({"Carteira": "SR"})"));
+    const std::string command = std::string(WEXO_CLI_PROGRAM) + " fields " + input + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    std::string output;
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        output += buffer;
+    const int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(output.find("\"error\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace wexo
