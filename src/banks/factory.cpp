@@ -2,6 +2,9 @@
 #include <memory>
 
 #include "banks/banco_brasil.hpp"
+#include "banks/bancoob.hpp"
+#include "banks/caixa.hpp"
+#include "banks/caixa_sicob.hpp"
 #include "engine/banco_class.hpp"
 
 namespace wexo {
@@ -10,6 +13,12 @@ std::unique_ptr<TWexoBancoClass> MakeBankRule(TWexoTipoCobranca tipo, TWexoBanco
     switch (tipo) {
         case TWexoTipoCobranca::cobBancoDoBrasil:
             return std::make_unique<TWexoBancoBrasil>(selector);
+        case TWexoTipoCobranca::cobCaixaEconomica:
+            return std::make_unique<TWexoCaixaEconomica>(selector);
+        case TWexoTipoCobranca::cobCaixaSicob:
+            return std::make_unique<TWexoCaixaEconomicaSICOB>(selector);
+        case TWexoTipoCobranca::cobBancoob:
+            return std::make_unique<TWexoBancoob>(selector);
         default:
             break;
     }

@@ -1,0 +1,77 @@
+#include "banks/bancoob.hpp"
+
+#include <string_view>
+
+#include "engine/boleto.hpp"
+#include "util/error.hpp"
+#include "util/text.hpp"
+
+namespace wexo {
+namespace {
+
+constexpr std::string_view kCheckDigitWeights = "319731973197319731973";
+
+// A piece of the check digit's 21 digits: every character is weighed as a digit.
+std::string CheckDigitPiece(const std::string& value, int width, const char* field) {
+    const std::string piece = PadLeftTo(value, width, '0');
+    if (!IsAllDigits(piece)) {
+        throw Error(std::string("Campo ") + field + " \"" + value +
+                    "\" deve conter apenas dígitos para o dígito do nosso número do Bancoob");
+    }
+    return piece;
+}
+
+void RequireCarteira(const TWexoTitulo& title) {
+    if (title.Carteira().empty()) throw Error("Carteira Inválida.\r\n");
+}
+
+}  // namespace
+
+TWexoBancoob::TWexoBancoob(TWexoBanco& owner) : TWexoBancoClass(owner) {
+    Numero = 756;
+    Digito = 0;
+    Nome = "BANCO COOPERATIVO DO BRASIL S.A.";
+    WalletWidth = 1;
+    TamanhoMaximoNossoNum = 7;
+}
+
+std::string TWexoBancoob::NossoNumeroCheckDigit(TWexoTitulo& title) {
+    const TWexoCedente& c = Cedente();
+    const std::string digits = CheckDigitPiece(c.Agencia(), 4, "Agencia") +
+                               CheckDigitPiece(c.CodigoCedente, 10, "CodigoCedente") +
+                               CheckDigitPiece(Trim(title.NossoNumero()), 7, "NossoNumero");
+    int sum = 0;
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        sum += (digits[k] - '0') * (kCheckDigitWeights[k] - '0');
+    }
+    const int remainder = sum % 11;
+    return remainder <= 1 ? "0" : std::to_string(11 - remainder);
+}
+
+std::string TWexoBancoob::ZeroFilledSlot(const std::string& value, int width, const char* field) {
+    return value.empty() ? std::string(static_cast<std::size_t>(width), '0')
+                         : BarcodePiece(value, width, field);
+}
+
+std::string TWexoBancoob::BuildBarcode(TWexoTitulo& title) {
+    RequireCarteira(title);
+    const TWexoCedente& c = Cedente();
+    // "1" is the carteira code whatever the title holds; "001" is the instalment.
+    const std::string free_field =
+        "1" + ZeroFilledSlot(c.Agencia(), 4, "Agencia") +
+        ZeroFilledSlot(c.Modalidade, 2, "Modalidade") +
+        ZeroFilledSlot(c.CodigoCedente, 7, "CodigoCedente") +
+        PadLeftTo(title.NossoNumero() + NossoNumeroCheckDigit(title), 8, '0') + "001";
+    return AssembleBarcode(title, free_field);
+}
+
+std::string TWexoBancoob::FormatNossoNumero(TWexoTitulo& title) {
+    return title.NossoNumero() + "-" + NossoNumeroCheckDigit(title);
+}
+
+std::string TWexoBancoob::FormatBeneficiaryCode(TWexoTitulo&) {
+    const TWexoCedente& c = Cedente();
+    return c.Agencia() + "/" + c.CodigoCedente;
+}
+
+}  // namespace wexo

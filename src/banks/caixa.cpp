@@ -1,0 +1,68 @@
+#include "banks/caixa.hpp"
+
+#include "engine/boleto.hpp"
+#include "util/error.hpp"
+#include "util/text.hpp"
+
+namespace wexo {
+namespace {
+
+// The two carteiras Caixa accepts and the modality digit each one opens the nosso número with.
+const char* ModalityOf(const std::string& carteira) {
+    if (carteira == "RG") return "1";
+    if (carteira == "SR") return "2";
+    throw Error("Carteira Inválida.\r\nUtilize \"RG\" ou \"SR\"");
+}
+
+}  // namespace
+
+std::string CaixaCheckDigit(TWexoCalcDigito& calculator, std::string_view digits) {
+    calculator.ResetDefaults();
+    calculator.FirstWeight = 9;
+    calculator.LastWeight = 2;
+    calculator.Document = std::string(digits);
+    calculator.Calculate();
+    return calculator.Remainder == 10 ? "0" : std::to_string(calculator.Remainder);
+}
+
+TWexoCaixaEconomica::TWexoCaixaEconomica(TWexoBanco& owner) : TWexoBancoClass(owner) {
+    Numero = 104;
+    Digito = 9;
+    Nome = "Caixa Economica Federal";
+    TamanhoMaximoNossoNum = 15;
+}
+
+std::string TWexoCaixaEconomica::ComposeCaixaNossoNumero(const TWexoTitulo& title) const {
+    // The second digit "4" marks a number issued by the beneficiary.
+    return std::string(ModalityOf(title.Carteira())) + "4" +
+           PadLeftTo(DigitsOnly(title.NossoNumero()), 15, '0');
+}
+
+std::string TWexoCaixaEconomica::BeneficiaryCodeCheckDigit(const TWexoTitulo&) {
+    return CaixaCheckDigit(Calculator, Cedente().CodigoCedente);
+}
+
+std::string TWexoCaixaEconomica::NossoNumeroCheckDigit(TWexoTitulo& title) {
+    return CaixaCheckDigit(Calculator, ComposeCaixaNossoNumero(title));
+}
+
+std::string TWexoCaixaEconomica::BuildBarcode(TWexoTitulo& title) {
+    const std::string m = ComposeCaixaNossoNumero(title);
+    const std::string code = BarcodePiece(Cedente().CodigoCedente, 6, "CodigoCedente");
+    // The modality digit moves behind the nosso número's digits 3-5; the issuer digit "4" sits
+    // between digits 6-8 and 9-17.
+    const std::string start = code + CaixaCheckDigit(Calculator, code) + Copy(m, 3, 3) +
+                              Copy(m, 1, 1) + Copy(m, 6, 3) + "4" + Copy(m, 9, 9);
+    return AssembleBarcode(title, start + CaixaCheckDigit(Calculator, start));
+}
+
+std::string TWexoCaixaEconomica::FormatNossoNumero(TWexoTitulo& title) {
+    return ComposeCaixaNossoNumero(title) + "-" + NossoNumeroCheckDigit(title);
+}
+
+std::string TWexoCaixaEconomica::FormatBeneficiaryCode(TWexoTitulo& title) {
+    const TWexoCedente& c = Cedente();
+    return c.Agencia() + "/" + c.CodigoCedente + "-" + BeneficiaryCodeCheckDigit(title);
+}
+
+}  // namespace wexo
