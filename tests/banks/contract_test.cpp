@@ -30,6 +30,11 @@ void PrintTo(const BankCase& bank, std::ostream* os) {
 const BankCase kBanks[] = {
     {TWexoTipoCobranca::cobNenhum, false, false, "", nullptr},
     {TWexoTipoCobranca::cobBancoDoBrasil, true, true, "18", nullptr},
+    {TWexoTipoCobranca::cobCaixaEconomica, false, true, "RG",
+     [](TWexoCedente& c, TWexoTitulo&) { c.CodigoCedente = "123456"; }},
+    {TWexoTipoCobranca::cobCaixaSicob, false, true, "",
+     [](TWexoCedente& c, TWexoTitulo&) { c.CodigoCedente = "87000012345"; }},
+    {TWexoTipoCobranca::cobBancoob, true, false, "1", nullptr},
 };
 
 class Contract : public test::EngineFixture, public ::testing::WithParamInterface<BankCase> {
