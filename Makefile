@@ -7,7 +7,7 @@ export QT_QPA_PLATFORM ?= offscreen
 
 CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: deps build build-asan test test-normal test-asan run format clean
+.PHONY: deps build build-asan test test-normal test-asan test-fuzz fuzz-long run format clean
 
 deps:
 	./scripts/install-deps
@@ -27,8 +27,16 @@ test-asan: build-asan
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# Every test, in the normal and in the sanitizer build.
-test: test-normal test-asan
+# A short run of every fuzz target over its seed corpus (clang, ASan + UBSan).
+test-fuzz: deps
+	./scripts/fuzz 15
+
+# The long fuzz run: ten minutes per target.
+fuzz-long: deps
+	./scripts/fuzz 600
+
+# Every test: the normal and the sanitizer builds, then the short fuzz runs.
+test: test-normal test-asan test-fuzz
 
 run: build
 	./scripts/run-demo build
@@ -37,4 +45,4 @@ format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

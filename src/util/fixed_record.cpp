@@ -37,7 +37,12 @@ void FixedRecord::Put(int from, int to, std::string_view piece) {
         throw std::logic_error(Where(name_, from, to) + ": value \"" + std::string(piece) +
                                "\" is not " + std::to_string(width) + " characters wide");
     }
+    // A record is one physical line, whatever a value carries.
+    const std::size_t at = text_.size();
     text_.append(piece);
+    for (std::size_t i = at; i < text_.size(); ++i) {
+        if (text_[i] == '\r' || text_[i] == '\n') text_[i] = ' ';
+    }
 }
 
 FixedRecord& FixedRecord::Num(int from, int to, std::string_view value) {
@@ -98,8 +103,7 @@ FixedRecord& FixedRecord::AsStored(int from, int to, std::string_view value, Pic
 std::string FixedRecord::Finish() {
     if (next_ != length_ + 1) {
         throw std::logic_error(std::string(name_) + ": record ends at " +
-                               std::to_string(next_ - 1) + ", expected " +
-                               std::to_string(length_));
+                               std::to_string(next_ - 1) + ", expected " + std::to_string(length_));
     }
     return std::move(text_);
 }

@@ -27,14 +27,20 @@ TEST(FixedRecord, WidthsCountCharactersAndLinesAreJoined) {
     FixedRecord r("accents", 8);
     r.Alpha(1, 5, "São").Alpha(6, 8, "a\r\nb");
     EXPECT_EQ(r.Finish(), "São  a b");
+    FixedRecord q("breaks", 6);
+    q.Num(1, 3, "1\n2").Fitted(4, 6, "a\rb");
+    EXPECT_EQ(q.Finish(), "1 2a b");
 }
 
 TEST(FixedRecord, MisuseNamesRecordAndPositions) {
     using Step = std::function<void(FixedRecord&)>;
     const std::pair<const char*, Step> cases[] = {
-        {"positions 3-4: field should start at 2", [](FixedRecord& r) { r.Num(1, 1, 0).Num(3, 4, 0); }},
-        {"positions 1-1: field should start at 3", [](FixedRecord& r) { r.Num(1, 2, 0).Num(1, 1, 0); }},
-        {"positions 9-12: outside the record of 10", [](FixedRecord& r) { r.Spaces(1, 8).Spaces(9, 12); }},
+        {"positions 3-4: field should start at 2",
+         [](FixedRecord& r) { r.Num(1, 1, 0).Num(3, 4, 0); }},
+        {"positions 1-1: field should start at 3",
+         [](FixedRecord& r) { r.Num(1, 2, 0).Num(1, 1, 0); }},
+        {"positions 9-12: outside the record of 10",
+         [](FixedRecord& r) { r.Spaces(1, 8).Spaces(9, 12); }},
         {"positions 1-3: value \"01\" is not 3", [](FixedRecord& r) { r.Lit(1, 3, "01"); }},
         {"positions 1-2: value \"abc\" is not 2", [](FixedRecord& r) { r.Fitted(1, 2, "abc"); }},
         {"record ends at 4, expected 10", [](FixedRecord& r) { r.Spaces(1, 4).Finish(); }},
