@@ -5,6 +5,7 @@
 #include "banks/bancoob.hpp"
 #include "banks/caixa.hpp"
 #include "banks/caixa_sicob.hpp"
+#include "banks/bradesco.hpp"
 #include "engine/banco_class.hpp"
 
 namespace wexo {
@@ -19,6 +20,8 @@ std::unique_ptr<TWexoBancoClass> MakeBankRule(TWexoTipoCobranca tipo, TWexoBanco
             return std::make_unique<TWexoCaixaEconomicaSICOB>(selector);
         case TWexoTipoCobranca::cobBancoob:
             return std::make_unique<TWexoBancoob>(selector);
+        case TWexoTipoCobranca::cobBradesco:
+            return std::make_unique<TWexoBancoBradesco>(selector);
         default:
             break;
     }

@@ -1,0 +1,159 @@
+// Bradesco CNAB 400: header, one detail record per title, trailer. Records are numbered from
+// the title's position in the list (header 1, details from 2); every record is upper-cased
+// (a-z only).
+#include <array>
+#include <cmath>
+
+#include "banks/bradesco.hpp"
+#include "engine/boleto.hpp"
+#include "util/error.hpp"
+#include "util/fixed_record.hpp"
+#include "util/text.hpp"
+
+namespace wexo {
+namespace {
+
+// Occurrence code per occurrence kind; kinds past the table register the title.
+constexpr std::array<const char*, 16> kOccurrenceCodes = {
+    "01", "02", "01", "04", "05", "01", "01", "06", "09", "01", "18", "19", "01", "01", "08", "31"};
+
+const char* OccurrenceCode(const TWexoTitulo& title) {
+    const auto kind = title.OcorrenciaOriginal.Kind;
+    return kind < kOccurrenceCodes.size() ? kOccurrenceCodes[kind] : "01";
+}
+
+// The six kinds the bank codes; any other kind goes to the bank as typed.
+std::string DocumentKind(const std::string& especie) {
+    const std::string e = Trim(especie);
+    if (e == "DM") return "01";
+    if (e == "NP") return "02";
+    if (e == "NS") return "03";
+    if (e == "CS") return "04";
+    if (e == "ND") return "11";
+    if (e == "DS") return "12";
+    return especie;
+}
+
+const char* PayerKind(TWexoPessoa kind) {
+    switch (kind) {
+        case TWexoPessoa::pFisica:
+            return "01";
+        case TWexoPessoa::pJuridica:
+            return "02";
+        case TWexoPessoa::pOutras:
+            break;
+    }
+    return "99";
+}
+
+// A protest date after the due date asks for instruction "06" with the protest days; a
+// write-off (code "31") asks for "9999"; otherwise the two instructions the user typed.
+std::string Instructions(const TWexoTitulo& t) {
+    if (t.DataProtesto.Serial() > 0 && t.DataProtesto > t.Vencimento) {
+        return "06" + PadLeftTo(std::to_string(DaysBetween(t.Vencimento, t.DataProtesto)), 2, '0');
+    }
+    if (std::string(OccurrenceCode(t)) == "31") return "9999";
+    return ZeroPadText(t.Instrucao1, 2) + ZeroPadText(t.Instrucao2, 2);
+}
+
+// Dates before 2000 (an unset date included) mean no discount date for the bank.
+std::string DiscountDate(const TWexoTitulo& t) {
+    if (t.DataDesconto < Date::FromYmd(2000, 1, 1)) return "000000";
+    return t.DataDesconto.Format("ddmmyy");
+}
+
+// The fine in hundredths of a percent ("0200" for 2%). A fine that the four digits cannot hold
+// is refused rather than cut to another percentage.
+std::int64_t FineHundredths(double percent) {
+    const double hundredths = std::nearbyint(percent * 100);
+    if (!(hundredths < 10000)) {
+        throw Error("PercentualMulta " + std::to_string(percent) +
+                    " não cabe no arquivo remessa do Bradesco (até 99,99%)");
+    }
+    return static_cast<std::int64_t>(hundredths);
+}
+
+std::string PayerAddress(const TWexoSacado& s) {
+    return s.Logradouro + s.Numero + s.Bairro + s.Cidade + s.UF;
+}
+
+std::string LastMessageLine(const TWexoTitulo& t) {
+    return t.Mensagem.empty() ? std::string() : t.Mensagem.back();
+}
+
+}  // namespace
+
+std::string TWexoBancoBradesco::RemittanceHeader400(std::int32_t file_number) {
+    const TWexoCedente& c = Cedente();
+    FixedRecord r("Bradesco CNAB 400 header", 400);
+    r.Lit(1, 11, "01REMESSA01")
+        .Alpha(12, 26, "COBRANCA")
+        .Num(27, 46, DigitsOnly(c.CodigoCedente))
+        .Alpha(47, 76, c.Nome)
+        .Num(77, 79, Numero)
+        .Alpha(80, 94, "BRADESCO")
+        .Num(95, 100, Now().date().Format("ddmmyy"))
+        .Spaces(101, 108)
+        .Lit(109, 110, "MX")
+        .Num(111, 117, file_number)
+        .Spaces(118, 394)
+        .Lit(395, 400, "000001");
+    return UpperAscii(r.Finish());
+}
+
+std::string TWexoBancoBradesco::RemittanceDetail400(TWexoTitulo& t) {
+    const TWexoCedente& c = Cedente();
+    const TWexoSacado& s = t.Sacado;
+    FixedRecord r("Bradesco CNAB 400 detail", 400);
+    r.Lit(1, 1, "1")
+        .Lit(2, 20, "0000000000000000000")
+        .Lit(21, 21, "0")
+        .Num(22, 24, ToIntOrZero(t.Carteira()))
+        .Num(25, 29, ToIntOrZero(c.Agencia()))
+        .Num(30, 36, ToIntOrZero(c.Conta()))
+        .AsStored(37, 37, c.ContaDigito, Picture::Alphanumeric)
+        .Alpha(38, 62, t.SeuNumero)
+        .Lit(63, 65, "000")
+        .Lit(66, 66, t.PercentualMulta > 0 ? "2" : "0")
+        .Num(67, 70, FineHundredths(t.PercentualMulta))
+        .AsStored(71, 81, t.NossoNumero(), Picture::Numeric)
+        .AsStored(82, 82, NossoNumeroCheckDigit(t), Picture::Alphanumeric)
+        .Cents(83, 92, t.ValorDesconto, "ValorDesconto")
+        .Lit(93, 93, c.ResponEmissao == TWexoResponEmissao::tbCliEmite ? "2" : "1")
+        .Lit(94, 94, "N")
+        .Spaces(95, 104)
+        .Lit(105, 105, " ")
+        .Lit(106, 106, "0")
+        .Lit(107, 108, "  ")
+        .Lit(109, 110, OccurrenceCode(t))
+        .Alpha(111, 120, t.NumeroDocumento)
+        .Num(121, 126, t.Vencimento.Format("ddmmyy"))
+        .Cents(127, 139, t.ValorDocumento, "ValorDocumento")
+        .Lit(140, 147, "00000000")
+        .Alpha(148, 149, DocumentKind(t.EspecieDoc))
+        .Lit(150, 150, "N")
+        .Num(151, 156, t.DataDocumento.Format("ddmmyy"))
+        .Alpha(157, 160, Instructions(t))
+        .Cents(161, 173, t.ValorMoraJuros, "ValorMoraJuros")
+        .Num(174, 179, DiscountDate(t))
+        .Cents(180, 192, t.ValorDesconto, "ValorDesconto")
+        .Cents(193, 205, t.ValorIOF, "ValorIOF")
+        .Cents(206, 218, t.ValorAbatimento, "ValorAbatimento")
+        .Lit(219, 220, PayerKind(s.Pessoa))
+        .Num(221, 234, DigitsOnly(s.CNPJCPF))
+        .Alpha(235, 274, s.NomeSacado)
+        .Alpha(275, 314, PayerAddress(s))
+        .Spaces(315, 326)
+        .Alpha(327, 334, DigitsOnly(s.CEP))
+        .Alpha(335, 394, LastMessageLine(t))
+        .Num(395, 400, static_cast<std::int64_t>(TitleIndex(t)) + 2);
+    return UpperAscii(r.Finish());
+}
+
+std::string TWexoBancoBradesco::RemittanceTrailer400(TRemittanceLines& lines) {
+    FixedRecord r("Bradesco CNAB 400 trailer", 400);
+    r.Lit(1, 1, "9").Spaces(2, 394).Num(395, 400, static_cast<std::int64_t>(lines.size()) + 1);
+    return UpperAscii(r.Finish());
+}
+
+}  // namespace wexo
