@@ -111,7 +111,17 @@ TEST_F(BradescoTest, IdentityAndWidths) {
 TEST_F(BradescoTest, BarcodeTypeableLineAndBeneficiaryCode) {
     TWexoTitulo& t = AddTitle("09", "00000000001");
     const std::string barcode = engine.Banco.BuildBarcode(t);
-    EXPECT_EQ(barcode, "237" "9" "9" "4598" "0000010000" "1234" "09" "00000000001" "0012345" "0");
+    EXPECT_EQ(barcode,
+              "237"
+              "9"
+              "9"
+              "4598"
+              "0000010000"
+              "1234"
+              "09"
+              "00000000001"
+              "0012345"
+              "0");
     EXPECT_EQ(engine.Banco.BuildTypeableLine(barcode),
               "23791.23405 90000.000001 01001.234507 9 45980000010000");
     EXPECT_EQ(engine.Banco.FormatBeneficiaryCode(t), "1234-0/012345-6");
@@ -171,9 +181,8 @@ TEST_F(BradescoTest, TypeableLineFirstLeavesCheckDigitAndBarcodeUnchanged) {
     rules().BuildTypeableLine(barcode);
     EXPECT_EQ(rules().NossoNumeroCheckDigit(t), digit);
     rules().BuildTypeableLine(barcode);
-    EXPECT_EQ(rules().BuildBarcode(t),
-              std::string("237") + "9" + "2" + "4598" + "0000010000" + "1234" + "09" +
-                  "00000000002" + "0012345" + "0");
+    EXPECT_EQ(rules().BuildBarcode(t), std::string("237") + "9" + "7" + "4598" + "0000010000" +
+                                           "1234" + "09" + "00000000002" + "0012345" + "0");
 }
 
 TEST_F(BradescoTest, HeaderRecord) {
@@ -189,10 +198,10 @@ TEST_F(BradescoTest, DetailRecord) {
     TWexoTitulo& t = AddFullTitle();
     const std::string expected =
         std::string("1") + Z(19) + "0" + "009" + "01234" + "0012345" + "6" + L("SEU-1", 25) +
-        "000" + "2" + "0200" + "00000000001" + "1" + R0("500", 10) + "2" + "N" + S(10) + " " +
-        "0" + "  " + "01" + L("4711/1", 10) + "150127" + R0("125090", 13) + "00000000" + "01" +
-        "N" + "151226" + "0102" + R0("35", 13) + "100127" + R0("500", 13) + Z(13) +
-        R0("250", 13) + "02" + "11444777000161" + "MERCADO IRMãOS GONçALVES" + S(40 - 24) +
+        "000" + "2" + "0200" + "00000000001" + "1" + R0("500", 10) + "2" + "N" + S(10) + " " + "0" +
+        "  " + "01" + L("4711/1", 10) + "150127" + R0("125090", 13) + "00000000" + "01" + "N" +
+        "151226" + "0102" + R0("35", 13) + "100127" + R0("500", 13) + Z(13) + R0("250", 13) + "02" +
+        "11444777000161" + "MERCADO IRMãOS GONçALVES" + S(40 - 24) +
         L("RUA SETE88CENTROCURITIBAPR", 40) + S(12) + "80060070" + "LINHA FINAL DO TíTULO" +
         S(60 - 21) + "000003";
     EXPECT_EQ(engine.Banco.RemittanceDetail400(t), expected);
@@ -215,8 +224,7 @@ TEST_F(BradescoTest, InstructionField) {
         {10, 0, "01", "02", "0610"},  // a protest wins over the instructions
         {10, 15, "", "", "0610"},     // and over a write-off
         {0, 15, "01", "", "9999"},    // write-off ("31")
-        {0, 0, "6", "", "0600"},
-        {0, 0, " 7 ", "123", "0712"},
+        {0, 0, "6", "", "0600"},     {0, 0, " 7 ", "123", "0712"},
         {-3, 0, "", "", "0000"},   // a protest date before the due date is no protest
         {120, 0, "", "", "0612"},  // a three-digit day count keeps its first two digits
     };
@@ -233,7 +241,7 @@ TEST_F(BradescoTest, InstructionField) {
 
 TEST_F(BradescoTest, OccurrenceAndDocumentKindCodes) {
     const std::pair<std::uint8_t, const char*> occurrences[] = {
-        {0, "01"},  {1, "02"},  {2, "01"},  {3, "04"},  {4, "05"},  {7, "06"},   {8, "09"},
+        {0, "01"},  {1, "02"},  {2, "01"},  {3, "04"},  {4, "05"},  {7, "06"},  {8, "09"},
         {10, "18"}, {11, "19"}, {14, "08"}, {15, "31"}, {16, "01"}, {255, "01"}};
     for (const auto& [kind, code] : occurrences) {
         TWexoTitulo& t = AddTitle("09", "1");

@@ -35,6 +35,7 @@ const BankCase kBanks[] = {
     {TWexoTipoCobranca::cobCaixaSicob, false, true, "",
      [](TWexoCedente& c, TWexoTitulo&) { c.CodigoCedente = "87000012345"; }},
     {TWexoTipoCobranca::cobBancoob, true, false, "1", nullptr},
+    {TWexoTipoCobranca::cobBradesco, true, false, "09", nullptr},
 };
 
 class Contract : public test::EngineFixture, public ::testing::WithParamInterface<BankCase> {
