@@ -6,6 +6,7 @@
 #include "banks/caixa.hpp"
 #include "banks/caixa_sicob.hpp"
 #include "banks/bradesco.hpp"
+#include "banks/itau.hpp"
 #include "engine/banco_class.hpp"
 
 namespace wexo {
@@ -22,6 +23,8 @@ std::unique_ptr<TWexoBancoClass> MakeBankRule(TWexoTipoCobranca tipo, TWexoBanco
             return std::make_unique<TWexoBancoob>(selector);
         case TWexoTipoCobranca::cobBradesco:
             return std::make_unique<TWexoBancoBradesco>(selector);
+        case TWexoTipoCobranca::cobItau:
+            return std::make_unique<TWexoBancoItau>(selector);
         default:
             break;
     }

@@ -36,6 +36,7 @@ const BankCase kBanks[] = {
      [](TWexoCedente& c, TWexoTitulo&) { c.CodigoCedente = "87000012345"; }},
     {TWexoTipoCobranca::cobBancoob, true, false, "1", nullptr},
     {TWexoTipoCobranca::cobBradesco, true, false, "09", nullptr},
+    {TWexoTipoCobranca::cobItau, true, true, "109", nullptr},
 };
 
 class Contract : public test::EngineFixture, public ::testing::WithParamInterface<BankCase> {
