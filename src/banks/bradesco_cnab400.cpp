@@ -116,7 +116,7 @@ std::string TWexoBancoBradesco::RemittanceDetail400(TWexoTitulo& t) {
         .Lit(63, 65, "000")
         .Lit(66, 66, t.PercentualMulta > 0 ? "2" : "0")
         .Num(67, 70, FineHundredths(t.PercentualMulta))
-        .AsStored(71, 81, t.NossoNumero(), Picture::Numeric)
+        .AsStored(71, 81, DigitsOnly(t.NossoNumero()), Picture::Numeric)
         .AsStored(82, 82, NossoNumeroCheckDigit(t), Picture::Alphanumeric)
         .Cents(83, 92, t.ValorDesconto, "ValorDesconto")
         .Lit(93, 93, c.ResponEmissao == TWexoResponEmissao::tbCliEmite ? "2" : "1")
