@@ -3,9 +3,9 @@
 
 #include "banks/banco_brasil.hpp"
 #include "banks/bancoob.hpp"
+#include "banks/bradesco.hpp"
 #include "banks/caixa.hpp"
 #include "banks/caixa_sicob.hpp"
-#include "banks/bradesco.hpp"
 #include "banks/itau.hpp"
 #include "engine/banco_class.hpp"
 
