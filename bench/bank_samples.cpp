@@ -4,10 +4,14 @@ namespace wexo::bench {
 
 std::string SampleCarteira(TWexoTipoCobranca tipo) {
     switch (tipo) {
-        case TWexoTipoCobranca::cobBancoDoBrasil: return "18";
-        case TWexoTipoCobranca::cobCaixaEconomica: return "SR";
-        case TWexoTipoCobranca::cobHSBC: return "CSB";
-        default: return "1";
+        case TWexoTipoCobranca::cobBancoDoBrasil:
+            return "18";
+        case TWexoTipoCobranca::cobCaixaEconomica:
+            return "SR";
+        case TWexoTipoCobranca::cobHSBC:
+            return "CSB";
+        default:
+            return "1";
     }
 }
 

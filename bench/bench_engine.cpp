@@ -20,29 +20,39 @@ void SetLabel(benchmark::State& state, TWexoBoleto& engine) {
     state.SetLabel(TipoCobrancaName(Bank(state)) + " (" + engine.Banco.Nome() + ")");
 }
 
-void CheckDigit(benchmark::State& state) {
-    auto engine = SampleEngine(Bank(state), kTitles, kClock);
-    TWexoBancoClass& rules = engine->Banco.BankRules();
+// Runs body over the sample titles; a bank whose sample does not fit its rules is reported, not
+// measured.
+template <typename Body>
+void OverTitles(benchmark::State& state, TWexoBoleto& engine, Body body) {
+    try {
+        for (std::size_t i = 0; i < kTitles; ++i)
+            body(engine.ListadeBoletos[i]);
+    } catch (const Error& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(rules.NossoNumeroCheckDigit(engine->ListadeBoletos[i]));
+        body(engine.ListadeBoletos[i]);
         i = (i + 1) % kTitles;
     }
     state.SetItemsProcessed(state.iterations());
-    SetLabel(state, *engine);
+    SetLabel(state, engine);
+}
+
+void CheckDigit(benchmark::State& state) {
+    auto engine = SampleEngine(Bank(state), kTitles, kClock);
+    TWexoBancoClass& rules = engine->Banco.BankRules();
+    OverTitles(state, *engine,
+               [&](TWexoTitulo& t) { benchmark::DoNotOptimize(rules.NossoNumeroCheckDigit(t)); });
 }
 
 void BarcodeAndTypeableLine(benchmark::State& state) {
     auto engine = SampleEngine(Bank(state), kTitles, kClock);
     TWexoBancoClass& rules = engine->Banco.BankRules();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const std::string barcode = rules.BuildBarcode(engine->ListadeBoletos[i]);
-        benchmark::DoNotOptimize(rules.BuildTypeableLine(barcode));
-        i = (i + 1) % kTitles;
-    }
-    state.SetItemsProcessed(state.iterations());
-    SetLabel(state, *engine);
+    OverTitles(state, *engine, [&](TWexoTitulo& t) {
+        benchmark::DoNotOptimize(rules.BuildTypeableLine(rules.BuildBarcode(t)));
+    });
 }
 
 // Details of the bank's layouts (400 first, else 240).
@@ -50,20 +60,16 @@ void RemittanceDetail(benchmark::State& state) {
     auto engine = SampleEngine(Bank(state), kTitles, kClock);
     TWexoBanco& bank = engine->Banco;
     const bool use240 = state.range(1) == 240;
-    std::size_t i = 0;
     try {
         use240 ? bank.RemittanceHeader240(1) : bank.RemittanceHeader400(1);
     } catch (const Error& e) {
         state.SkipWithError("layout not written by this bank");
         return;
     }
-    for (auto _ : state) {
-        TWexoTitulo& t = engine->ListadeBoletos[i];
-        benchmark::DoNotOptimize(use240 ? bank.RemittanceDetail240(t) : bank.RemittanceDetail400(t));
-        i = (i + 1) % kTitles;
-    }
-    state.SetItemsProcessed(state.iterations());
-    SetLabel(state, *engine);
+    OverTitles(state, *engine, [&](TWexoTitulo& t) {
+        benchmark::DoNotOptimize(use240 ? bank.RemittanceDetail240(t)
+                                        : bank.RemittanceDetail400(t));
+    });
 }
 
 void RemittanceHeaderAndTrailer(benchmark::State& state) {
@@ -80,7 +86,8 @@ void RemittanceHeaderAndTrailer(benchmark::State& state) {
     lines.push_back(use240 ? bank.RemittanceDetail240(engine->ListadeBoletos[0])
                            : bank.RemittanceDetail400(engine->ListadeBoletos[0]));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(use240 ? bank.RemittanceHeader240(1) : bank.RemittanceHeader400(1));
+        benchmark::DoNotOptimize(use240 ? bank.RemittanceHeader240(1)
+                                        : bank.RemittanceHeader400(1));
         TRemittanceLines copy = lines;
         benchmark::DoNotOptimize(use240 ? bank.RemittanceTrailer240(copy)
                                         : bank.RemittanceTrailer400(copy));
@@ -90,7 +97,8 @@ void RemittanceHeaderAndTrailer(benchmark::State& state) {
 }
 
 void AllBanks(benchmark::internal::Benchmark* b) {
-    for (int bank = 1; bank <= 11; ++bank) b->Arg(bank);
+    for (int bank = 1; bank <= 11; ++bank)
+        b->Arg(bank);
 }
 
 void AllBanksAndLayouts(benchmark::internal::Benchmark* b) {
