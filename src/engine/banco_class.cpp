@@ -27,7 +27,7 @@ std::string TWexoBancoClass::DueDateFactor(Date date) {
 
 std::string TWexoBancoClass::BarcodeCheckDigit(std::string_view digits) {
     Calculator.ResetDefaults();
-    Calculator.Document = std::string(digits);
+    Calculator.Document.assign(digits);
     Calculator.Calculate();
     if (Calculator.FinalDigit == 0 || Calculator.FinalDigit > 9) return "1";
     return std::to_string(Calculator.FinalDigit);
@@ -51,17 +51,34 @@ std::string TWexoBancoClass::BuildTypeableLine(std::string_view b) {
     Calculator.FirstWeight = 1;
     Calculator.LastWeight = 2;
     Calculator.CurrentWeight = 2;
-    auto field = [this](const std::string& digits) {
-        Calculator.Document = digits;
+    // Barcode slices by 1-based position, clamped to the barcode (which is digits only).
+    const auto slice = [b](std::size_t from, std::size_t count) {
+        return from - 1 < b.size() ? b.substr(from - 1, count) : std::string_view();
+    };
+    std::string line;
+    line.reserve(54);
+    const auto field = [this, &line](std::string_view digits) {
+        Calculator.Document.assign(digits);
         Calculator.Calculate();
-        return Copy(digits, 1, 5) + "." + CopyFrom(digits, 6) +
-               std::to_string(Calculator.FinalDigit);
+        line.append(digits.substr(0, std::min<std::size_t>(5, digits.size())));
+        line.push_back('.');
+        if (digits.size() > 5) line.append(digits.substr(5));
+        line.push_back(static_cast<char>('0' + Calculator.FinalDigit));
     };
     // Field 1 always carries the currency code "9".
-    const std::string field1 = field(Copy(b, 1, 3) + "9" + Copy(b, 20, 5));
-    const std::string field2 = field(Copy(b, 25, 10));
-    const std::string field3 = field(Copy(b, 35, 10));
-    return field1 + " " + field2 + " " + field3 + " " + Copy(b, 5, 1) + " " + Copy(b, 6, 14);
+    std::string first;
+    first.reserve(9);
+    first.append(slice(1, 3)).append("9").append(slice(20, 5));
+    field(first);
+    line.push_back(' ');
+    field(slice(25, 10));
+    line.push_back(' ');
+    field(slice(35, 10));
+    line.push_back(' ');
+    line.append(slice(5, 1));
+    line.push_back(' ');
+    line.append(slice(6, 14));
+    return line;
 }
 
 std::string TWexoBancoClass::RemittanceHeader400(std::int32_t) {

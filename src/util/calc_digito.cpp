@@ -1,6 +1,5 @@
 #include "util/calc_digito.hpp"
 
-#include "util/text.hpp"
 
 namespace wexo {
 
@@ -12,7 +11,11 @@ void TWexoCalcDigito::ResetDefaults() {
 }
 
 void TWexoCalcDigito::Calculate() {
-    Document = Trim(Document);
+    std::size_t begin = 0;
+    std::size_t end = Document.size();
+    while (begin < end && static_cast<unsigned char>(Document[begin]) <= 32) ++begin;
+    while (end > begin && static_cast<unsigned char>(Document[end - 1]) <= 32) --end;
+    if (begin > 0 || end < Document.size()) Document = Document.substr(begin, end - begin);
     DigitSum = 0;
     FinalDigit = 0;
     Remainder = 0;
