@@ -1,0 +1,288 @@
+#include "batch/data_access.hpp"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "util/error.hpp"
+#include "util/text.hpp"
+
+namespace wexo {
+namespace {
+
+std::string Utf8(const QString& s) {
+    return s.toUtf8().toStdString();
+}
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The message with every occurrence of the password replaced, so no driver text can leak it.
+std::string Scrub(std::string message, const std::string& password) {
+    if (password.empty()) return message;
+    for (std::size_t at = message.find(password); at != std::string::npos;
+         at = message.find(password, at + 4)) {
+        message.replace(at, password.size(), "****");
+    }
+    return message;
+}
+
+std::string ErrorText(const QSqlError& error, const std::string& password) {
+    std::string text = Utf8(error.text().trimmed());
+    if (text.empty()) text = "unknown database error";
+    return Scrub(FlattenLineBreaks(text), password);
+}
+
+// QSettings reads a value holding commas as a list; the options string wants it back whole.
+std::string SettingText(const QSettings& ini, const QString& key) {
+    const QVariant v = ini.value(key);
+    if (v.typeId() == QMetaType::QStringList) return Utf8(v.toStringList().join(","));
+    return Utf8(v.toString().trimmed());
+}
+
+std::string UniqueConnectionName(const std::string& alias) {
+    static std::atomic<int> counter{0};
+    return "wexo-" + alias + "-" + std::to_string(++counter);
+}
+
+std::string DescribeAlias(const ConnectionSettings& s) {
+    std::string where = s.driver + " " + s.database;
+    if (!s.host.empty()) where += " on " + s.host;
+    return "alias " + s.alias + " (" + where + ")";
+}
+
+// Opens a Qt SQL connection for the settings under a fresh name. Raises with the reason.
+QSqlDatabase OpenDatabase(const ConnectionSettings& s, const std::string& name) {
+    if (!QSqlDatabase::isDriverAvailable(Q(s.driver))) {
+        throw Error("Não foi possível abrir " + DescribeAlias(s) + ": driver " + s.driver +
+                    " is not installed");
+    }
+    // SQLite would create an empty database in place of a missing one and then report a
+    // missing table; the missing file is the fault to name.
+    if (s.driver == "QSQLITE" && s.database != ":memory:" && !QFileInfo::exists(Q(s.database))) {
+        throw Error("Não foi possível abrir " + DescribeAlias(s) + ": database file not found");
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(Q(s.driver), Q(name));
+    db.setDatabaseName(Q(s.database));
+    if (!s.host.empty()) db.setHostName(Q(s.host));
+    if (s.port > 0) db.setPort(s.port);
+    if (!s.user.empty()) db.setUserName(Q(s.user));
+    if (!s.password.empty()) db.setPassword(Q(s.password));
+    if (!s.options.empty()) db.setConnectOptions(Q(s.options));
+    if (!db.open()) {
+        const std::string reason = ErrorText(db.lastError(), s.password);
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(Q(name));
+        throw Error("Não foi possível abrir " + DescribeAlias(s) + ": " + reason);
+    }
+    return db;
+}
+
+void CloseDatabase(const std::string& name) {
+    if (!QSqlDatabase::contains(Q(name))) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(Q(name), false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(Q(name));
+}
+
+FieldValue FromVariant(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return FieldValue::Null();
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Bool:
+            return FieldValue::OfInteger(v.toLongLong());
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return FieldValue::OfFloat(v.toDouble());
+        case QMetaType::QDate:
+        case QMetaType::QDateTime: {
+            const QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : v.toDateTime().date();
+            const auto date = Date::TryFromYmd(d.year(), d.month(), d.day());
+            return date ? FieldValue::OfDate(*date) : FieldValue::Null();
+        }
+        default:
+            return FieldValue::OfText(Utf8(v.toString()));
+    }
+}
+
+// Reads the whole result when the table is opened and closes the query: an SQLite reader left
+// open would lock out the write-backs to CTARECEB when both aliases share one file, and the run
+// works on the rows as they were when it started.
+class SqlTableCursor : public TableCursor {
+  public:
+    explicit SqlTableCursor(ConnectionSettings settings)
+        : settings_(std::move(settings)), name_(UniqueConnectionName(settings_.alias)) {}
+    ~SqlTableCursor() override { CloseDatabase(name_); }
+
+    void First() override {
+        rows_.clear();
+        position_ = 0;
+        CloseDatabase(name_);
+        {
+            QSqlDatabase db = OpenDatabase(settings_, name_);
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+            const QString sql =
+                QStringLiteral("select * from %1 order by SEQUENCIA").arg(kIntegrationTable);
+            if (!query.exec(sql)) {
+                const std::string reason = ErrorText(query.lastError(), settings_.password);
+                throw Error("Não foi possível abrir a tabela " + std::string(kIntegrationTable) +
+                            " (" + DescribeAlias(settings_) + "): " + reason);
+            }
+            // The column names of an empty result, every value null.
+            empty_ = query.record();
+            empty_.clearValues();
+            while (query.next())
+                rows_.push_back(query.record());
+            if (query.lastError().isValid()) {
+                throw Error("Não foi possível ler a tabela " + std::string(kIntegrationTable) +
+                            ": " + ErrorText(query.lastError(), settings_.password));
+            }
+        }
+        CloseDatabase(name_);
+    }
+
+    bool Eof() const override { return position_ >= rows_.size(); }
+
+    void Next() override {
+        if (!Eof()) ++position_;
+    }
+
+    FieldValue Field(const std::string& column) const override {
+        // Past the end the last row stays current.
+        const QSqlRecord& row =
+            rows_.empty() ? empty_ : rows_[std::min(position_, rows_.size() - 1)];
+        const int index = row.indexOf(Q(column));
+        if (index < 0) {
+            throw Error("Campo " + column + " não encontrado na tabela " +
+                        std::string(kIntegrationTable));
+        }
+        return FromVariant(row.value(index));
+    }
+
+  private:
+    ConnectionSettings settings_;
+    std::string name_;
+    std::vector<QSqlRecord> rows_;
+    QSqlRecord empty_;
+    std::size_t position_ = 0;
+};
+
+}  // namespace
+
+ConnectionSettings LoadAlias(const std::string& alias, const std::string& config_file,
+                             const std::string& program_folder) {
+    ConnectionSettings s;
+    s.alias = alias;
+    const QDir program_dir(Q(program_folder));
+    s.database = Utf8(program_dir.absoluteFilePath(kDefaultDatabaseFile));
+
+    QString ini_path = Q(config_file);
+    if (config_file.empty()) {
+        ini_path = program_dir.absoluteFilePath(kConfigFileName);
+        if (!QFileInfo::exists(ini_path)) return s;
+    } else if (!QFileInfo(ini_path).isFile()) {
+        throw Error("Arquivo de configuração não encontrado: " + config_file);
+    }
+    QSettings ini(ini_path, QSettings::IniFormat);
+    if (!ini.childGroups().contains(Q(alias))) return s;
+    ini.beginGroup(Q(alias));
+    const std::string driver = SettingText(ini, "Driver");
+    if (!driver.empty()) s.driver = UpperAscii(driver);
+    const std::string database = SettingText(ini, "Database");
+    s.host = SettingText(ini, "Host");
+    s.port = ToIntOrZero(SettingText(ini, "Port"));
+    s.user = SettingText(ini, "User");
+    s.options = SettingText(ini, "Options");
+    s.password = SettingText(ini, "Password");
+    const std::string password_env = SettingText(ini, "PasswordEnv");
+    if (!password_env.empty()) {
+        const char* value = std::getenv(password_env.c_str());
+        if (value == nullptr) {
+            throw Error("A variável de ambiente " + password_env + " (senha do alias " + alias +
+                        ") não está definida");
+        }
+        s.password = value;
+    }
+    if (!database.empty()) {
+        const bool file_based = s.driver == "QSQLITE";
+        s.database = file_based && database != ":memory:"
+                         ? Utf8(QFileInfo(ini_path).absoluteDir().absoluteFilePath(Q(database)))
+                         : database;
+    } else if (s.driver != "QSQLITE") {
+        s.database.clear();
+    }
+    return s;
+}
+
+std::unique_ptr<TableCursor> OpenIntegrationTable(const ConnectionSettings& settings) {
+    return std::make_unique<SqlTableCursor>(settings);
+}
+
+ErpReceivables::ErpReceivables(ConnectionSettings settings)
+    : settings_(std::move(settings)), connection_name_(UniqueConnectionName(settings_.alias)) {}
+
+ErpReceivables::~ErpReceivables() {
+    CloseDatabase(connection_name_);
+}
+
+void ErpReceivables::Connect() {
+    if (QSqlDatabase::contains(Q(connection_name_))) {
+        if (QSqlDatabase::database(Q(connection_name_), false).isOpen()) return;
+        CloseDatabase(connection_name_);
+    }
+    OpenDatabase(settings_, connection_name_);
+}
+
+void ErpReceivables::StoreNossoNumero(const std::string& documento, Date vencimento,
+                                      const std::string& nosso_numero) {
+    Connect();
+    QSqlDatabase db = QSqlDatabase::database(Q(connection_name_), false);
+    QSqlQuery query(db);
+    // The texts reach the server only as bound values, never inside the statement.
+    const bool ok =
+        query.prepare(QStringLiteral("update CTARECEB set NOSSO_NRO =:NossoNumero, "
+                                     "COMPH_CX=:Comp where DOCUMENTO =:Documento and "
+                                     "VENCTO=:Venc"));
+    if (ok) {
+        const auto ymd = vencimento.Ymd();
+        query.bindValue(QStringLiteral(":NossoNumero"), Q(nosso_numero));
+        query.bindValue(QStringLiteral(":Comp"), Q(nosso_numero));
+        query.bindValue(QStringLiteral(":Documento"), Q(documento));
+        query.bindValue(QStringLiteral(":Venc"),
+                        QDate(static_cast<int>(ymd.year()), static_cast<int>(unsigned(ymd.month())),
+                              static_cast<int>(unsigned(ymd.day()))));
+    }
+    if (!ok || !query.exec()) {
+        const std::string reason = ErrorText(query.lastError(), settings_.password);
+        // A dropped server connection is reopened by the next update.
+        if (!db.isOpen() || query.lastError().type() == QSqlError::ConnectionError) {
+            query.clear();
+            db = QSqlDatabase();
+            CloseDatabase(connection_name_);
+        }
+        throw Error(reason);
+    }
+}
+
+}  // namespace wexo

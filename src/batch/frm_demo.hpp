@@ -1,0 +1,150 @@
+// TfrmDemo: the batch program's main window.
+//
+// It owns one boleto engine and one printing component, linked, with the program's stored
+// settings. Showing it runs the batch over the integration table once (BitBtn1Click): every
+// row is staged in the window's text fields, turned into a title (Button4Click) and its nosso
+// número written back to the ERP (AtualizaDados); after the last row the remittance file is
+// written or the boletos printed, and the program ends. In manual mode the staging fields and
+// the seven command buttons are on view instead and nothing runs by itself.
+//
+// The staging fields are plain named texts: the batch and the commands read and write them,
+// the manual form only mirrors them.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/boleto.hpp"
+#include "engine/boleto_fc.hpp"
+#include "util/clock.hpp"
+
+class QLabel;
+class QLineEdit;
+
+namespace wexo {
+
+class ErpReceivables;
+class TableCursor;
+class UserInterface;
+
+// The printing component the window links to its engine.
+using TWexoBoletoFCPrinter = TWexoBoletoFCClass;
+
+struct BatchSettings {
+    std::string program_folder;  // remittance, logo and output folders live here
+    std::string config_file;     // empty: the INI file beside the program, if any
+    const Clock* clock = &Clock::System();
+    bool manual = false;  // show the fields and commands; run nothing by itself
+};
+
+// Exit statuses of the program.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitWriteBackFailed = 3;
+
+class TfrmDemo : public QWidget {
+  public:
+    // REQUIRES: ui and settings.clock outlive the window.
+    TfrmDemo(const BatchSettings& settings, UserInterface& ui, QWidget* parent = nullptr);
+    ~TfrmDemo() override;
+
+    void FormCreate();
+    // Points the logo folder into the program folder and runs the batch (not in manual mode).
+    void FormShow();
+    void BitBtn1Click();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void AtualizaDados(const std::string& documento, const std::string& vencimento,
+                       const std::string& nosso_numero);
+    void FormKeyPress(int key);
+    void FormClose();
+
+    // 0 after a successful run, 1 after the error box, 3 when a write-back to the ERP failed.
+    int ExitStatus() const;
+    int FailedWriteBacks() const { return failed_write_backs_; }
+
+    // Called by the batch after each row's title entry with the title just added, while the
+    // staging fields still hold that row's texts.
+    std::function<void(const TWexoTitulo&)> OnTitleEntered;
+
+    TWexoBoleto WexoBoleto1;
+    TWexoBoletoFCPrinter WexoBoletoFC1;
+
+    // Staging fields, with their initial texts.
+    std::string edtLocalPag = "Pagar preferêncialmente nas agências do Bradesco";
+    std::string edtEspecieDoc;
+    std::string edtEspecieMod = "$";
+    std::string cbxAceite = "Sim";
+    std::string edtCarteira = "SR";
+    std::string edtNossoNro = "00000000000";
+    std::string edtMoraJuros = "5";
+    std::string edtValorDesconto = "0";
+    std::string edtValorAbatimento = "0";
+    std::string edtMulta = "5";
+    std::string edtDataMora = "  /  /  ";
+    std::string edtDataDesconto = "  /  /  ";
+    std::string edtDataAbatimento = "  /  /  ";
+    std::string edtDataProtesto = "  /  /  ";
+    std::string edtDataDoc = "  /  /  ";
+    std::string edtVencimento = "  /  /  ";
+    std::vector<std::string> memMensagem{"Cobrar Juros Após o Vencimento"};
+    std::string edtInstrucoes1 = "Cobrar Juros Após o Vencimento";
+    std::string edtInstrucoes2;
+    std::string edtNumeroDoc = "0000000001";
+    std::string edtValorDoc = "100";
+    std::string Edit1;
+    std::string Edit2;
+    std::string edtNome = "Maria Aparecida de Souza";
+    std::string edtCPFCNPJ = "529.982.247-25";
+    std::string edtEmail = "maria.souza@exemplo.com.br";
+    std::string edtEndereco = "Rua Onze de Agosto";
+    std::string edtNumero = "1000";
+    std::string edtComplemento;
+    std::string edtBairro = "Centro";
+    std::string edtCidade = "Tatuí";
+    std::string edtCEP = "18270-000";
+    std::string edtUF = "SP";
+
+    std::vector<std::string> IgnoredChars;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void ApplyStoredSettings();
+    void BuildBatchView();
+    void BuildManualView();
+    void RefreshManualView();
+    void RunCommand(void (TfrmDemo::*handler)());
+    void StageRow();
+    void PrintBoletos();
+    int ReferenceYear() const;
+    std::string CurrentDocumento() const;
+    std::string CurrentVencimento() const;
+
+    BatchSettings settings_;
+    UserInterface& ui_;
+    std::unique_ptr<TableCursor> table_;
+    std::unique_ptr<ErpReceivables> erp_;
+    bool shown_once_ = false;
+    bool failed_ = false;
+    int failed_write_backs_ = 0;
+    std::vector<std::pair<QLineEdit*, std::string*>> mirrors_;
+};
+
+// The window the program created; cleared when it is freed.
+extern TfrmDemo* frmDemo;
+
+}  // namespace wexo

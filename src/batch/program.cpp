@@ -1,0 +1,178 @@
+#include "batch/program.hpp"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "batch/frm_demo.hpp"
+#include "batch/user_interface.hpp"
+#include "util/clock.hpp"
+#include "util/paths.hpp"
+
+#ifndef WEXO_VERSION
+#define WEXO_VERSION "0"
+#endif
+
+namespace wexo {
+namespace {
+
+constexpr int kExitUsage = 2;
+
+struct Options {
+    bool headless = false;
+    bool manual = false;
+    bool help = false;
+    bool version = false;
+    std::string config_file;
+    std::string folder;
+    std::string now;
+};
+
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+void PrintHelp(std::ostream& out) {
+    out << "Usage: wexoboleto-batch [options]\n\n"
+           "Reads the integration table (alias AUTOMACAO), creates one boleto per row, stores\n"
+           "each nosso numero in the ERP (alias AUTOMAC, table CTARECEB), then writes the\n"
+           "remittance file or prints the boletos, and ends.\n\n"
+           "  --headless     no window: messages become lines on stdout/stderr and the boletos\n"
+           "                 are written to the PDF file (automatic without a display)\n"
+           "  --manual       open the window with the staging fields and the commands; no batch\n"
+           "  --config FILE  the aliases' INI file (default: wexoboleto-batch.ini in the program\n"
+           "                 folder; without one, both aliases are automacao.sqlite there)\n"
+           "  --dir FOLDER   the program folder (default: the executable's folder)\n"
+           "  --now YYYY-MM-DDTHH:MM:SS  fixes the clock\n"
+           "  --help         this text\n"
+           "  --version      the version\n\n"
+           "Exit status: 0 done, 1 failed (error message), 2 wrong options,\n"
+           "3 done but some ERP write-backs failed (warnings on stderr).\n";
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options o;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= args.size()) throw UsageError(a + ": missing value");
+            return args[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--manual") {
+            o.manual = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--config") {
+            o.config_file = value();
+        } else if (a == "--dir") {
+            o.folder = value();
+        } else if (a == "--now") {
+            o.now = value();
+        } else {
+            throw UsageError("unknown option " + a);
+        }
+    }
+    return o;
+}
+
+bool EnvironmentHas(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// A platform that draws nowhere a person looks counts as no display.
+bool DisplayAvailable() {
+    if (EnvironmentHas("QT_QPA_PLATFORM")) {
+        const std::string platform = std::getenv("QT_QPA_PLATFORM");
+        if (platform.rfind("offscreen", 0) == 0 || platform.rfind("minimal", 0) == 0) {
+            return false;
+        }
+    }
+#if defined(_WIN32) || defined(__APPLE__)
+    return true;
+#else
+    return EnvironmentHas("DISPLAY") || EnvironmentHas("WAYLAND_DISPLAY");
+#endif
+}
+
+std::string ProgramFolder(const std::string& option) {
+    if (option.empty()) return ExecutableFolder();
+    const QFileInfo info(QString::fromLocal8Bit(option.c_str()));
+    if (!info.isDir()) throw UsageError("--dir: no such folder " + option);
+    std::string folder =
+        QDir::toNativeSeparators(info.absoluteFilePath()).toLocal8Bit().toStdString();
+    if (folder.empty() || folder.back() != kPathSeparator) folder.push_back(kPathSeparator);
+    return folder;
+}
+
+}  // namespace
+
+int RunBatchProgram(int argc, char** argv) {
+    Options options;
+    std::optional<FixedClock> fixed_clock;
+    BatchSettings settings;
+    try {
+        options = ParseOptions(argc, argv);
+        if (options.help) {
+            PrintHelp(std::cout);
+            return kExitSuccess;
+        }
+        if (options.version) {
+            std::cout << "wexoboleto-batch " << WEXO_VERSION << "\n";
+            return kExitSuccess;
+        }
+        if (!options.now.empty()) {
+            const auto at = DateTime::ParseIso(options.now);
+            if (!at) throw UsageError("--now: expected YYYY-MM-DDTHH:MM:SS, got " + options.now);
+            fixed_clock.emplace(*at);
+            settings.clock = &*fixed_clock;
+        }
+        if (!options.headless && !DisplayAvailable()) options.headless = true;
+        if (options.headless && options.manual) {
+            throw UsageError("--manual needs a display; it cannot run headless");
+        }
+        settings.program_folder = ProgramFolder(options.folder);
+        settings.config_file = options.config_file;
+        settings.manual = options.manual;
+    } catch (const UsageError& e) {
+        std::cerr << "wexoboleto-batch: " << e.what() << " (see wexoboleto-batch --help)\n";
+        return kExitUsage;
+    }
+
+    // Headless still needs Qt's font and PDF machinery, which the offscreen platform gives.
+    if (options.headless && !EnvironmentHas("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Geração Cobrança....."));
+
+    std::unique_ptr<UserInterface> ui = options.headless
+                                            ? MakeHeadlessInterface(std::cout, std::cerr)
+                                            : MakeWidgetInterface(nullptr, std::cout, std::cerr);
+    QPointer<TfrmDemo> window = new TfrmDemo(settings, *ui);
+    int status = kExitSuccess;
+    if (options.headless) {
+        window->FormShow();
+        status = window->ExitStatus();
+    } else {
+        window->show();
+        status = QApplication::exec();
+    }
+    delete window.data();
+    return status;
+}
+
+}  // namespace wexo

@@ -1,0 +1,38 @@
+// How the batch talks to a person: message boxes and an input box on a display, one line each
+// on standard output (information) or standard error (errors, warnings) without one.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace wexo {
+
+class UserInterface {
+  public:
+    virtual ~UserInterface() = default;
+
+    virtual bool Headless() const = 0;
+    // An information box with the single button OK.
+    virtual void Information(const std::string& text) = 0;
+    // An error box with the single button OK.
+    virtual void ShowError(const std::string& text) = 0;
+    // An input box; empty when the person cancels. Headless there is nobody to ask: empty.
+    virtual std::optional<std::string> InputBox(const std::string& title, const std::string& prompt,
+                                                const std::string& default_text) = 0;
+    // A warning that needs no answer (a failed ERP write-back): always one line on stderr.
+    virtual void Warning(const std::string& text) = 0;
+    // Where an output file was written: always one line on stdout.
+    virtual void FileWritten(const std::string& what, const std::string& path) = 0;
+};
+
+// Line breaks inside a text become one blank, so each message is exactly one line.
+std::unique_ptr<UserInterface> MakeHeadlessInterface(std::ostream& out, std::ostream& err);
+// Real boxes over parent (which may be null); warnings and file lines still go to the streams.
+std::unique_ptr<UserInterface> MakeWidgetInterface(QWidget* parent, std::ostream& out,
+                                                   std::ostream& err);
+
+}  // namespace wexo

@@ -1,0 +1,78 @@
+// Support for the batch tests: a throw-away program folder, SQLite databases with the
+// integration table and CTARECEB, a run of the real program, and the pieces of hand-built
+// expected records.
+#pragma once
+
+#include <QVariant>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace wexo::test {
+
+// Creates the Qt application object once (offscreen platform) for the whole test program.
+void EnsureApplication();
+
+// A fresh folder, removed with everything in it at the end of the test.
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+// Column name to value; a null QVariant is a null column.
+using Row = std::map<std::string, QVariant>;
+
+// A Banco do Brasil row of Distribuidora Ipê Amarelo for payer José Antônio Gonçalves (CPF
+// 123.456.789-09), due 2027-01-15, value 1250,00, nosso número nosso, file number 12, TIPO "R".
+Row BancoDoBrasilRow(int sequencia, const std::string& documento, const std::string& nosso);
+
+struct ErpRow {
+    std::string documento;
+    std::string vencto;  // "yyyy-mm-dd"
+    std::string nosso_nro;
+    std::string comph_cx;
+    bool operator==(const ErpRow&) const = default;
+};
+void PrintTo(const ErpRow& row, std::ostream* os);
+
+// Creates the SQLite file with the integration table holding rows and CTARECEB holding erp
+// (either may be empty).
+void CreateDatabase(const std::string& file, const std::vector<Row>& rows,
+                    const std::vector<ErpRow>& erp);
+// CTARECEB ordered by DOCUMENTO and VENCTO; a null column reads as "(null)".
+std::vector<ErpRow> ReadErp(const std::string& file);
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs wexoboleto-batch headless with --dir folder and the fixed clock 2026-12-15T14:07:30.
+RunResult RunBatch(const std::string& folder, const std::vector<std::string>& extra = {});
+
+// The lines of the text without their trailing empty line; each line without its CR.
+std::vector<std::string> Lines(const std::string& text);
+// A remittance file decoded from Windows-1252, split at CR LF (every line must end in one).
+std::vector<std::string> ReadRemittance(const std::string& file);
+// File names in a folder, sorted; empty when the folder does not exist.
+std::vector<std::string> FilesIn(const std::string& folder);
+
+// Record pieces, counting characters (not bytes).
+std::string Blanks(int n);
+std::string Zeros(int n);
+std::string Left(const std::string& text, int width);   // blank-filled on the right, cut
+std::string Right(const std::string& text, int width);  // "0"-filled on the left
+// Characters from..to (1-based, inclusive) of a record.
+std::string Slice(const std::string& text, int from, int to);
+
+}  // namespace wexo::test

@@ -1,0 +1,164 @@
+// The main window in this process (offscreen platform): its looks, its keys, and what the batch
+// stages and enters row by row.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <sstream>
+
+#include "batch/frm_demo.hpp"
+#include "batch/user_interface.hpp"
+#include "batch_support.hpp"
+
+namespace wexo::test {
+namespace {
+
+const FixedClock kClock(DateTime(Date::FromYmd(2026, 12, 15), 14 * 3600 + 7 * 60 + 30));
+
+class Window : public ::testing::Test {
+  protected:
+    Window() {
+        EnsureApplication();
+        ui = MakeHeadlessInterface(out, err);
+        settings.program_folder = folder.path() + "/";
+        settings.clock = &kClock;
+    }
+
+    std::ostringstream out;
+    std::ostringstream err;
+    std::unique_ptr<UserInterface> ui;
+    TempFolder folder;
+    BatchSettings settings;
+};
+
+TEST_F(Window, HasItsTitleAndFixedSizeAndEnterClosesAndFreesIt) {
+    QPointer<TfrmDemo> window = new TfrmDemo(settings, *ui);
+    EXPECT_EQ(frmDemo, window.data());
+    EXPECT_EQ(window->windowTitle().toStdString(), "Geração Boletos");
+    EXPECT_EQ(window->minimumSize(), QSize(294, 35));
+    EXPECT_EQ(window->maximumSize(), QSize(294, 35));
+
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(window, &other);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(window.isNull());
+
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(window, &enter);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(frmDemo, nullptr);
+    EXPECT_EQ(err.str(), "");  // closing ran nothing
+}
+
+TEST_F(Window, StartsWithTodayAMonthLaterAndTheDayAfterInItsDateTexts) {
+    TfrmDemo window(settings, *ui);
+    EXPECT_EQ(window.edtDataDoc, "15/12/26");
+    EXPECT_EQ(window.edtVencimento, "15/01/27");
+    EXPECT_EQ(window.edtDataMora, "16/01/27");
+    EXPECT_EQ(window.edtDataProtesto, "  /  /  ");
+    EXPECT_EQ(window.IgnoredChars, (std::vector<std::string>{".", "-", "/", "(", ")", " "}));
+}
+
+struct Entered {
+    std::string edit1, edit2, nosso, cpf, cep, instrucao1, instrucao2;
+    TWexoPessoa pessoa;
+    std::int32_t parcela, total;
+};
+
+class WindowBatch : public Window {
+  protected:
+    // Runs the batch over rows and records each row's staged instalment texts and title.
+    std::vector<Entered> Run(const std::vector<Row>& rows, const std::string& instrucoes1 = "") {
+        const TempFolder& here = *runs.emplace_back(std::make_unique<TempFolder>());
+        CreateDatabase(here.File("automacao.sqlite"), rows, {});
+        settings.program_folder = here.path() + "/";
+        TfrmDemo window(settings, *ui);
+        if (!instrucoes1.empty()) window.edtInstrucoes1 = instrucoes1;
+        std::vector<Entered> seen;
+        window.OnTitleEntered = [&](const TWexoTitulo& t) {
+            seen.push_back({window.Edit1, window.Edit2, t.NossoNumero(), t.Sacado.CNPJCPF,
+                            t.Sacado.CEP, t.Instrucao1, t.Instrucao2, t.Sacado.Pessoa, t.Parcela(),
+                            t.TotalParcelas()});
+        };
+        window.FormShow();
+        status = window.ExitStatus();
+        return seen;
+    }
+    int status = -1;
+    std::vector<std::unique_ptr<TempFolder>> runs;
+};
+
+TEST_F(WindowBatch, StagesTheInstalmentAfterTheFirstSlashOfABookletDocument) {
+    Row a = BancoDoBrasilRow(1, "4711/3", "1");
+    Row b = BancoDoBrasilRow(2, "4711/12345", "2");
+    Row c = BancoDoBrasilRow(3, "4800", "3");
+    for (Row* r : {&a, &b, &c}) {
+        (*r)["GERAR_CARNE"] = "S";
+        (*r)["NUM_PARCELAS"] = 20000;
+    }
+    const auto seen = Run({a, b, c});
+    ASSERT_EQ(status, 0) << err.str();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].edit1, "3");
+    EXPECT_EQ(seen[0].edit2, "20000");
+    EXPECT_EQ(seen[0].parcela, 3);
+    EXPECT_EQ(seen[0].total, 20000);
+    EXPECT_EQ(seen[1].edit1, "1234");
+    EXPECT_EQ(seen[1].parcela, 1234);
+    EXPECT_EQ(seen[2].edit1, "4800");  // no slash: the first four characters
+}
+
+TEST_F(WindowBatch, NonBookletRowsStageNoInstalment) {
+    Row a = BancoDoBrasilRow(1, "4711/3", "1");
+    Row b = BancoDoBrasilRow(2, "4711/4", "2");
+    b["GERAR_CARNE"] = "S";
+    b["NUM_PARCELAS"] = 5;
+    const auto seen = Run({a, b});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].edit1, "");
+    EXPECT_EQ(seen[0].edit2, "");
+    EXPECT_EQ(seen[0].total, 0);
+    // A later booklet row still stages its numbers although the layout stays the invoice one.
+    EXPECT_EQ(seen[1].edit1, "4");
+    EXPECT_EQ(seen[1].edit2, "5");
+    EXPECT_EQ(seen[1].parcela, 4);
+}
+
+TEST_F(WindowBatch, PayerDocumentsLoseTheirPunctuationAndChooseThePersonKind) {
+    Row cpf = BancoDoBrasilRow(1, "1", "1");
+    Row cnpj = BancoDoBrasilRow(2, "2", "2");
+    cnpj["CPF_CNPJ"] = "45.678.901/0001-75";
+    cnpj["CEP"] = "18035-420";
+    Row none = BancoDoBrasilRow(3, "3", "3");
+    none["CPF_CNPJ"] = QVariant();
+    const auto seen = Run({cpf, cnpj, none});
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].cpf, "12345678909");
+    EXPECT_EQ(seen[0].pessoa, TWexoPessoa::pFisica);
+    EXPECT_EQ(seen[0].cep, "18270000");
+    EXPECT_EQ(seen[1].cpf, "45678901000175");
+    EXPECT_EQ(seen[1].pessoa, TWexoPessoa::pJuridica);
+    EXPECT_EQ(seen[1].cep, "18035420");
+    EXPECT_EQ(seen[2].cpf, "");
+    EXPECT_EQ(seen[2].pessoa, TWexoPessoa::pJuridica);
+}
+
+TEST_F(WindowBatch, InstructionCodesAreTwoCharactersFilledWithZeros) {
+    struct Case {
+        std::string field;
+        std::string code;
+    };
+    for (const Case& c : {Case{"1", "10"}, Case{" 06 ", "06"}, Case{"123", "12"}, Case{"", "Co"}}) {
+        SCOPED_TRACE(c.field);
+        // The batch never writes edtInstrucoes1: its initial text gives "Co".
+        const auto seen = Run({BancoDoBrasilRow(1, "1", "1")}, c.field);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].instrucao1, c.code);
+        EXPECT_EQ(seen[0].instrucao2, "00");
+    }
+}
+
+}  // namespace
+}  // namespace wexo::test
