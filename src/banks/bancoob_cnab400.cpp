@@ -1,7 +1,8 @@
 // Bancoob CNAB 400: header, one title record per title, trailer; records are numbered 1, 2,
 // 3, ... from the title's position in the list, and every record is upper-cased (a-z only).
 // The title's instructions, interest, fine, discount, IOF, rebate and protest date are not
-// transmitted: their positions hold constants.
+// transmitted: their positions hold constants. Numeric fields take only the digits of the
+// beneficiary's texts, so a stray character never reaches the bank.
 #include <array>
 
 #include "banks/bancoob.hpp"
@@ -86,11 +87,11 @@ std::string TWexoBancoob::RemittanceDetail400(TWexoTitulo& t) {
     r.Lit(1, 1, "1")
         .Lit(2, 3, PersonKind(c.TipoInscricao))
         .Num(4, 17, DigitsOnly(c.CNPJCPF()))
-        .Num(18, 21, c.Agencia())
-        .Num(22, 22, c.AgenciaDigito)
+        .Num(18, 21, DigitsOnly(c.Agencia()))
+        .Num(22, 22, DigitsOnly(c.AgenciaDigito))
         // Account and digit cut to their first 9 characters, as this system has always sent
         // them (an account held with 10 digits loses its digit).
-        .Num(23, 31, c.Conta() + c.ContaDigito)
+        .Num(23, 31, DigitsOnly(c.Conta() + c.ContaDigito))
         .Lit(32, 37, "000000")
         .Spaces(38, 62)
         .Num(63, 74, t.NossoNumero() + NossoNumeroCheckDigit(t))
@@ -103,13 +104,13 @@ std::string TWexoBancoob::RemittanceDetail400(TWexoTitulo& t) {
         .Lit(95, 95, "0")
         .Lit(96, 101, "000000")
         .Spaces(102, 106)
-        .Num(107, 108, c.Modalidade)
+        .Num(107, 108, DigitsOnly(c.Modalidade))
         .Lit(109, 110, MovementCode(t))
         .Alpha(111, 120, t.NumeroDocumento)
         .Num(121, 126, t.Vencimento.Format("ddmmyy"))
         .Cents(127, 139, t.ValorDocumento, "ValorDocumento")
         .Lit(140, 142, "756")
-        .Num(143, 146, c.Agencia())
+        .Num(143, 146, DigitsOnly(c.Agencia()))
         .Spaces(147, 147)
         .Alpha(148, 149, KindCode(t.EspecieDoc))
         .Lit(150, 150, t.Aceite == TWexoAceite::acSim ? "1" : "0")

@@ -58,9 +58,10 @@ const char* IssueAndDelivery(TWexoResponEmissao who) {
     return "52";
 }
 
-// Caixa reads the agency as text here: "as stored", zero-filled on the left.
+// Caixa reads the agency as text here: as stored, zero-filled on the left. Numeric fields
+// take the digits of a value only, so a stray character never reaches the bank.
 std::string Agency5(const TWexoCedente& c) {
-    return PadLeftTo(c.Agencia(), 5, '0');
+    return PadLeftTo(DigitsOnly(c.Agencia()), 5, '0');
 }
 // An empty check digit is written "0".
 std::string AgencyDigit(const TWexoCedente& c) {
@@ -68,7 +69,7 @@ std::string AgencyDigit(const TWexoCedente& c) {
 }
 // The beneficiary code aligned to the left of its numeric field and filled with "0".
 std::string Code6(const TWexoCedente& c) {
-    return PadRightTo(FlattenLineBreaks(c.CodigoCedente), 6, '0');
+    return PadRightTo(DigitsOnly(c.CodigoCedente), 6, '0');
 }
 
 std::string Ddmmyyyy(Date date) {

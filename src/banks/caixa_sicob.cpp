@@ -56,8 +56,8 @@ std::string TWexoCaixaEconomicaSICOB::FormatBeneficiaryCode(TWexoTitulo& title) 
 
 std::string TWexoCaixaEconomicaSICOB::Convenio16() {
     const TWexoCedente& c = Cedente();
-    return PadRightTo(FlattenLineBreaks(c.Agencia()), 4, '0') +
-           PadRightTo(FlattenLineBreaks(c.CodigoCedente), 11, '0') + CodeCheckDigit();
+    return PadRightTo(DigitsOnly(c.Agencia()), 4, '0') +
+           PadRightTo(DigitsOnly(c.CodigoCedente), 11, '0') + CodeCheckDigit();
 }
 
 }  // namespace wexo

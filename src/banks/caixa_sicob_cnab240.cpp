@@ -1,7 +1,8 @@
 // Caixa SICOB CNAB 240: one lot "0001" of collection titles. The header pair, a segment P and a
 // segment Q per title, and the trailer pair; records are numbered from the title's position in
 // the list and counted from the entries before the trailer. The file header keeps the mark
-// "REMESSA-TESTE" that SICOB files of this system have always carried.
+// "REMESSA-TESTE" that SICOB files of this system have always carried. Numeric fields take
+// only the digits of the beneficiary's texts, so a stray character never reaches the bank.
 #include <array>
 
 #include "banks/caixa_sicob.hpp"
@@ -90,9 +91,9 @@ std::string TWexoCaixaEconomicaSICOB::RemittanceHeader240(std::int32_t file_numb
         .Num(19, 32, DigitsOnly(c.CNPJCPF()))
         .Fitted(33, 48, convenio)
         .Spaces(49, 52)
-        .Num(53, 57, c.Agencia())
-        .Num(58, 58, c.AgenciaDigito)
-        .Num(59, 70, c.CodigoCedente)
+        .Num(53, 57, DigitsOnly(c.Agencia()))
+        .Num(58, 58, DigitsOnly(c.AgenciaDigito))
+        .Num(59, 70, DigitsOnly(c.CodigoCedente))
         .Num(71, 71, code_digit)
         .Num(72, 72, agency_account_digit)
         .Alpha(73, 102, c.Nome)
@@ -121,9 +122,9 @@ std::string TWexoCaixaEconomicaSICOB::RemittanceHeader240(std::int32_t file_numb
         .Num(19, 33, DigitsOnly(c.CNPJCPF()))
         .Fitted(34, 49, convenio)
         .Spaces(50, 53)
-        .Num(54, 58, c.Agencia())
-        .Num(59, 59, c.AgenciaDigito)
-        .Num(60, 71, c.CodigoCedente)
+        .Num(54, 58, DigitsOnly(c.Agencia()))
+        .Num(59, 59, DigitsOnly(c.AgenciaDigito))
+        .Num(60, 71, DigitsOnly(c.CodigoCedente))
         .Num(72, 72, code_digit)
         .Num(73, 73, agency_account_digit)
         .Fitted(74, 103, PadLeftTo(FlattenLineBreaks(c.Nome), 30, ' '))
@@ -153,9 +154,9 @@ std::string TWexoCaixaEconomicaSICOB::SegmentP(TWexoTitulo& t) {
         .Lit(14, 14, "P")
         .Spaces(15, 15)
         .Lit(16, 17, MovementCode(t))
-        .Num(18, 22, c.Agencia())
-        .Num(23, 23, c.AgenciaDigito)
-        .Num(24, 35, c.CodigoCedente)
+        .Num(18, 22, DigitsOnly(c.Agencia()))
+        .Num(23, 23, DigitsOnly(c.AgenciaDigito))
+        .Num(24, 35, DigitsOnly(c.CodigoCedente))
         .Num(36, 36, CodeCheckDigit())
         .Num(37, 37, AgencyAccountCheckDigit())
         .Spaces(38, 46)

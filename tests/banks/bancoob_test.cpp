@@ -197,6 +197,21 @@ TEST_F(Bancoob, Cnab400Records) {
     EXPECT_EQ(rules().RemittanceTrailer400(lines), std::string("9") + S(393) + "000003");
 }
 
+// Numeric fields take the digits of what was typed; no line break reaches a record.
+TEST_F(Bancoob, NumericFieldsKeepDigitsOnly) {
+    TWexoTitulo& t = SampleTitle();
+    engine.Cedente.Modalidade = "0\n1";
+    engine.Cedente.AgenciaDigito = "-";
+    engine.Cedente.ContaDigito = "X";
+    const std::string d = Detail(t);
+    EXPECT_EQ(d.size(), 400u);
+    EXPECT_EQ(d.find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(d.substr(17, 14), std::string("4321") + "0" + "000001234");
+    EXPECT_EQ(d.substr(106, 2), "01");
+    const std::string h = rules().RemittanceHeader400(1);
+    EXPECT_EQ(h.substr(26, 5), std::string("4321") + "-");
+}
+
 TEST_F(Bancoob, HeaderAlignsToTheRight) {
     engine.Cedente.Nome = "abc";
     engine.Cedente.CodigoCedente = "  82295 ";

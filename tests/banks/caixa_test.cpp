@@ -320,6 +320,23 @@ TEST_F(Caixa, HeadersOfAPersonAndOfAnEmptyCode) {
         EXPECT_EQ(r.size(), 240u);
 }
 
+// Numeric fields take the digits of what was typed; no line break reaches a record.
+TEST_F(Caixa, NumericFieldsKeepDigitsOnly) {
+    TWexoTitulo& t = SampleTitle();
+    engine.Cedente.SetAgencia("12-34");
+    engine.Cedente.CodigoCedente = "12 3\r\n456";
+    const std::vector<std::string> headers = SplitLines(rules().RemittanceHeader240(1));
+    ASSERT_EQ(headers.size(), 2u);
+    EXPECT_EQ(headers[0].substr(52, 12), std::string("01234") + "5" + "12 3 4");
+    EXPECT_EQ(headers[1].substr(33, 6), "123456");
+    EXPECT_EQ(headers[1].substr(53, 12), std::string("01234") + "5" + "123456");
+    const std::vector<std::string> details = SplitLines(rules().RemittanceDetail240(t));
+    ASSERT_EQ(details.size(), 2u);
+    EXPECT_EQ(details[0].substr(17, 12), std::string("01234") + "5" + "123456");
+    for (const auto& r : headers)
+        EXPECT_EQ(r.size(), 240u);
+}
+
 TEST_F(Caixa, FileOfThreeTitles) {
     engine.LayoutRemessa = TWexoLayoutRemessa::c240;
     for (int k = 0; k < 3; ++k)
