@@ -3,10 +3,12 @@
 
 #include "banks/banco_brasil.hpp"
 #include "banks/bancoob.hpp"
+#include "banks/banrisul.hpp"
 #include "banks/bradesco.hpp"
 #include "banks/caixa.hpp"
 #include "banks/caixa_sicob.hpp"
 #include "banks/itau.hpp"
+#include "banks/sicredi.hpp"
 #include "engine/banco_class.hpp"
 
 namespace wexo {
@@ -25,6 +27,10 @@ std::unique_ptr<TWexoBancoClass> MakeBankRule(TWexoTipoCobranca tipo, TWexoBanco
             return std::make_unique<TWexoBancoBradesco>(selector);
         case TWexoTipoCobranca::cobItau:
             return std::make_unique<TWexoBancoItau>(selector);
+        case TWexoTipoCobranca::cobSicred:
+            return std::make_unique<TWexoBancoSicredi>(selector);
+        case TWexoTipoCobranca::cobBanrisul:
+            return std::make_unique<TWexoBanrisul>(selector);
         default:
             break;
     }

@@ -1,0 +1,146 @@
+// Sicredi CNAB 400: header, one detail per title, trailer. Header and detail are upper-cased
+// (a-z only); details are numbered from the title's position in the list.
+//
+// The bank's detail lists more fields after position 70 than a 400-column record holds. The
+// record keeps every field the bank reads and drops SeuNumero (the document number at 111-120
+// already identifies the title) and four filler blanks, so that the sequence ends the record.
+#include <array>
+#include <cmath>
+
+#include "banks/sicredi.hpp"
+#include "engine/boleto.hpp"
+#include "util/error.hpp"
+#include "util/fixed_record.hpp"
+#include "util/text.hpp"
+
+namespace wexo {
+namespace {
+
+// Occurrence code per occurrence kind; kinds past the table and the gaps register the title.
+constexpr std::array<const char*, 16> kOccurrenceCodes = {
+    "01", "02", "01", "04", "05", "01", "01", "06", "09", "01", "18", "19", "01", "01", "01", "31"};
+
+const char* OccurrenceCode(const TWexoTitulo& title) {
+    const auto kind = title.OcorrenciaOriginal.Kind;
+    return kind < kOccurrenceCodes.size() ? kOccurrenceCodes[kind] : "01";
+}
+
+const char* PayerKind(TWexoPessoa kind) {
+    switch (kind) {
+        case TWexoPessoa::pFisica:
+            return "01";
+        case TWexoPessoa::pJuridica:
+            return "02";
+        case TWexoPessoa::pOutras:
+            break;
+    }
+    return "99";
+}
+
+std::int64_t FinePercentHundredths(double percent) {
+    const double hundredths = std::nearbyint(percent * 100);
+    if (!(std::fabs(hundredths) < 1e12)) {
+        throw Error("PercentualMulta fora do limite do arquivo remessa do Sicredi");
+    }
+    return static_cast<std::int64_t>(hundredths);
+}
+
+// A protest after the due date: "06" and the days (a count of 100 or more keeps its first two
+// digits); else "9999" for a protest cancellation (occurrence "31"); else both instructions.
+std::string InstructionCodes(const TWexoTitulo& t, const std::string& occurrence) {
+    if (t.DataProtesto.Serial() > 0 && t.DataProtesto > t.Vencimento) {
+        return "06" + PadLeftTo(std::to_string(DaysBetween(t.Vencimento, t.DataProtesto)), 2, '0');
+    }
+    if (occurrence == "31") return "9999";
+    return PadLeftTo(Trim(t.Instrucao1), 2, '0') + PadLeftTo(Trim(t.Instrucao2), 2, '0');
+}
+
+std::string DiscountDate(const TWexoTitulo& t) {
+    if (t.DataDesconto < Date::FromYmd(2000, 1, 1)) return "000000";
+    return t.DataDesconto.Format("ddmmyy");
+}
+
+std::string PayerAddress(const TWexoSacado& s) {
+    return s.Logradouro + s.Numero + s.Bairro + s.Cidade + s.UF;
+}
+
+}  // namespace
+
+std::string TWexoBancoSicredi::RemittanceHeader400(std::int32_t file_number) {
+    const TWexoCedente& c = Cedente();
+    FixedRecord r("Sicredi CNAB 400 header", 400);
+    r.Lit(1, 11, "01REMESSA01")
+        .Alpha(12, 26, "COBRANCA")
+        .Num(27, 31, DigitsOnly(c.CodigoCedente))
+        .Num(32, 45, DigitsOnly(c.CNPJCPF()))
+        .Spaces(46, 76)
+        .Lit(77, 79, "748")
+        .Alpha(80, 94, "SICREDI")
+        .Num(95, 102, Now().date().Format("yyyymmdd"))
+        .Spaces(103, 110)
+        .Num(111, 117, file_number)
+        .Spaces(118, 390)
+        .Lit(391, 394, "2.00")
+        .Lit(395, 400, "000001");
+    return UpperAscii(r.Finish());
+}
+
+std::string TWexoBancoSicredi::RemittanceDetail400(TWexoTitulo& t) {
+    const TWexoCedente& c = Cedente();
+    const TWexoSacado& s = t.Sacado;
+    const std::string occurrence = OccurrenceCode(t);
+    FixedRecord r("Sicredi CNAB 400 detail", 400);
+    r.Lit(1, 4, "1AAA")
+        .Spaces(5, 16)
+        .Lit(17, 17, "A")
+        .Lit(18, 18, "A")
+        .Lit(19, 19, "A")
+        .Spaces(20, 47)
+        .Num(48, 56, t.NossoNumero() + NossoNumeroCheckDigit(t))
+        .Spaces(57, 62)
+        .Num(63, 70, Now().date().Format("yyyymmdd"))
+        .Num(71, 77, DigitsOnly(c.Conta()))
+        .AsStored(78, 78, c.ContaDigito, Picture::Alphanumeric)
+        .Lit(79, 81, "000")
+        .Lit(82, 82, t.PercentualMulta > 0 ? "2" : "0")
+        .Num(83, 86, FinePercentHundredths(t.PercentualMulta))
+        .Cents(87, 96, t.ValorDesconto, "ValorDesconto")
+        .Lit(97, 97, c.ResponEmissao == TWexoResponEmissao::tbCliEmite ? "2" : "1")
+        .Lit(98, 98, "N")
+        .Spaces(99, 104)
+        .Lit(105, 105, " ")
+        .Lit(106, 106, "0")
+        .Spaces(107, 108)
+        .Lit(109, 110, occurrence)
+        .Alpha(111, 120, t.NumeroDocumento)
+        .Num(121, 126, t.Vencimento.Format("ddmmyy"))
+        .Cents(127, 139, t.ValorDocumento, "ValorDocumento")
+        .Lit(140, 147, "00000000")
+        .AsStored(148, 149, t.EspecieDoc, Picture::Alphanumeric)
+        .Lit(150, 150, "N")
+        .Num(151, 156, t.DataDocumento.Format("ddmmyy"))
+        .Fitted(157, 160, InstructionCodes(t, occurrence))
+        .Cents(161, 173, t.ValorMoraJuros, "ValorMoraJuros")
+        .Num(174, 179, DiscountDate(t))
+        .Cents(180, 192, t.ValorDesconto, "ValorDesconto")
+        .Cents(193, 205, t.ValorIOF, "ValorIOF")
+        .Cents(206, 218, t.ValorAbatimento, "ValorAbatimento")
+        .Lit(219, 220, PayerKind(s.Pessoa))
+        .Num(221, 234, DigitsOnly(s.CNPJCPF))
+        .Alpha(235, 274, s.NomeSacado)
+        .Alpha(275, 314, PayerAddress(s))
+        .Spaces(315, 326)
+        .Alpha(327, 334, s.CEP)
+        // The message lines go into one field of one record: joined with one blank.
+        .Alpha(335, 394, JoinLines(t.Mensagem, " "))
+        .Num(395, 400, static_cast<std::int64_t>(TitleIndex(t)) + 2);
+    return UpperAscii(r.Finish());
+}
+
+std::string TWexoBancoSicredi::RemittanceTrailer400(TRemittanceLines& lines) {
+    FixedRecord r("Sicredi CNAB 400 trailer", 400);
+    r.Lit(1, 1, "9").Spaces(2, 394).Num(395, 400, static_cast<std::int64_t>(lines.size()) + 1);
+    return r.Finish();
+}
+
+}  // namespace wexo
