@@ -130,7 +130,7 @@ TEST_F(Banrisul, BarcodeOfTheWorkedExample) {
     TWexoTitulo& t = AddTitle("00000001", 10000);
     t.Vencimento = Date::FromYmd(2010, 5, 10);
     const std::string free_field =
-        std::string("2") + "1" + "234" + "1234567" + "00000001" + "041" + "0" + "4";
+        std::string("2") + "1" + "234" + "1234567" + "00000001" + "041" + "2" + "9";
     EXPECT_EQ(free_field, "2123412345670000000104129");
     EXPECT_EQ(Rules().BuildBarcode(t), "04198459800000100002123412345670000000104129");
 

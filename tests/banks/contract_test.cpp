@@ -37,6 +37,12 @@ const BankCase kBanks[] = {
     {TWexoTipoCobranca::cobBancoob, true, false, "1", nullptr},
     {TWexoTipoCobranca::cobBradesco, true, false, "09", nullptr},
     {TWexoTipoCobranca::cobItau, true, true, "109", nullptr},
+    {TWexoTipoCobranca::cobSicred, true, false, "1",
+     [](TWexoCedente& c, TWexoTitulo&) {
+         c.AgenciaDigito = "02";
+         c.Modalidade = "3";
+     }},
+    {TWexoTipoCobranca::cobBanrisul, true, true, "1", nullptr},
 };
 
 class Contract : public test::EngineFixture, public ::testing::WithParamInterface<BankCase> {
