@@ -6,6 +6,7 @@
 // already identifies the title) and four filler blanks, so that the sequence ends the record.
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "banks/sicredi.hpp"
 #include "engine/boleto.hpp"
@@ -37,16 +38,28 @@ const char* PayerKind(TWexoPessoa kind) {
     return "99";
 }
 
+// The fine in hundredths of a percent, four digits: 2% is 0200. A fine that does not fit is
+// refused rather than cut to another percentage.
 std::int64_t FinePercentHundredths(double percent) {
     const double hundredths = std::nearbyint(percent * 100);
-    if (!(std::fabs(hundredths) < 1e12)) {
-        throw Error("PercentualMulta fora do limite do arquivo remessa do Sicredi");
+    if (!(hundredths >= 0 && hundredths <= 9999)) {
+        throw Error("PercentualMulta fora do limite do arquivo remessa do Sicredi (0 a 99,99)");
     }
     return static_cast<std::int64_t>(hundredths);
 }
 
+// The bank identifies the title by these nine digits; a nosso número with other characters
+// would reach it altered.
+std::string NossoNumeroWithDigit(const std::string& nosso_numero, const std::string& digit) {
+    if (!IsAllDigits(nosso_numero)) {
+        throw Error("Nosso número \"" + nosso_numero +
+                    "\" do Sicredi deve ter apenas dígitos no arquivo remessa");
+    }
+    return nosso_numero + digit;
+}
+
 // A protest after the due date: "06" and the days (a count of 100 or more keeps its first two
-// digits); else "9999" for a protest cancellation (occurrence "31"); else both instructions.
+// digits); else "9999" with occurrence code "31"; else both instructions, zero-filled.
 std::string InstructionCodes(const TWexoTitulo& t, const std::string& occurrence) {
     if (t.DataProtesto.Serial() > 0 && t.DataProtesto > t.Vencimento) {
         return "06" + PadLeftTo(std::to_string(DaysBetween(t.Vencimento, t.DataProtesto)), 2, '0');
@@ -96,7 +109,7 @@ std::string TWexoBancoSicredi::RemittanceDetail400(TWexoTitulo& t) {
         .Lit(18, 18, "A")
         .Lit(19, 19, "A")
         .Spaces(20, 47)
-        .Num(48, 56, t.NossoNumero() + NossoNumeroCheckDigit(t))
+        .Num(48, 56, NossoNumeroWithDigit(t.NossoNumero(), NossoNumeroCheckDigit(t)))
         .Spaces(57, 62)
         .Num(63, 70, Now().date().Format("yyyymmdd"))
         .Num(71, 77, DigitsOnly(c.Conta()))

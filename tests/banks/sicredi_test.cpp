@@ -242,6 +242,19 @@ TEST_F(Sicredi, Cnab400FieldRules) {
     EXPECT_EQ(long_message.substr(394), "000002");
 }
 
+TEST_F(Sicredi, Cnab400RefusesValuesThatWouldReachTheBankAltered) {
+    TWexoTitulo& t = AddTitle("09200001");
+    t.PercentualMulta = 99.99;
+    EXPECT_EQ(Rules().RemittanceDetail400(t).substr(81, 5), "29999");
+    t.PercentualMulta = 100;
+    EXPECT_THROW(Rules().RemittanceDetail400(t), Error);
+    t.PercentualMulta = -1;
+    EXPECT_THROW(Rules().RemittanceDetail400(t), Error);
+    t.PercentualMulta = 0;
+    t.SetNossoNumero("09A00001");
+    EXPECT_THROW(Rules().RemittanceDetail400(t), Error);
+}
+
 TEST_F(Sicredi, Cnab400File) {
     AddTitle("09200001");
     AddTitle("09200002");
