@@ -6,6 +6,7 @@
 #include "cli/input.hpp"
 #include "engine/banco_class.hpp"
 #include "engine/boleto.hpp"
+#include "paradox/listing.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
 
@@ -73,6 +74,21 @@ int Remittance(CommandContext& ctx) {
     return 0;
 }
 
+// The fields and rows of a Paradox table, for integrators checking what the ERP wrote.
+int Paradox(CommandContext& ctx) {
+    const bool as_json = std::erase(ctx.args, std::string("--json")) > 0;
+    if (ctx.args.size() != 1 || ctx.args[0].rfind("--", 0) == 0) {
+        throw UsageError(ctx.args.empty() ? "missing FILE.DB"
+                                          : "unexpected argument " + ctx.args.back());
+    }
+    const std::vector<std::string> warnings =
+        as_json ? paradox::WriteTableJson(ctx.args[0], ctx.out)
+                : paradox::WriteTableListing(ctx.args[0], ctx.out);
+    for (const std::string& warning : warnings)
+        ctx.err << warning << "\n";
+    return 0;
+}
+
 void RegisterBuiltins() {
     static bool done = false;
     if (done) return;
@@ -80,6 +96,7 @@ void RegisterBuiltins() {
     RegisterCommand("fields", {"fields INPUT.json", Fields});
     RegisterCommand("remittance",
                     {"remittance INPUT.json [--file-number N] [--out PATH]", Remittance});
+    RegisterCommand("paradox", {"paradox FILE.DB [--json]", Paradox});
 }
 
 void PrintHelp(std::ostream& out) {

@@ -2,6 +2,7 @@
 //
 //   wexoboleto [--now YYYY-MM-DDTHH:MM:SS] fields INPUT.json
 //   wexoboleto [--now ...] remittance INPUT.json [--file-number N] [--out PATH]
+//   wexoboleto paradox FILE.DB [--json]
 //
 // Exit status: 0 success; 1 an engine error (its exact message on stderr); 2 bad usage or a
 // malformed input file (the message names the place).
