@@ -89,6 +89,18 @@ TEST_F(BankCli, BanrisulFields) {
     EXPECT_EQ(fields[1]["FormatNossoNumero"], "00000002.64");
 }
 
+TEST_F(BankCli, BanrisulControlDigitsOfTheNossoNumero) {
+    const std::string input = Write("nc.json", R"({"TipoCobranca": "cobBanrisul",
+      "Cedente": {"Agencia": "1234", "Conta": "1234567"},
+      "Titulos": [{"NossoNumero": "12345678"}, {"NossoNumero": "16"}, {"NossoNumero": "5"}]})");
+    ASSERT_EQ(Run({"fields", input}), 0) << err.str();
+    const auto fields = nlohmann::json::parse(out.str());
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_EQ(fields[0]["FormatNossoNumero"], "12345678.25");
+    EXPECT_EQ(fields[1]["FormatNossoNumero"], "00000016.78");
+    EXPECT_EQ(fields[2]["FormatNossoNumero"], "00000005.90");
+}
+
 TEST_F(BankCli, BanrisulRemittances) {
     const std::string file400 = (folder / "b400.rem").string();
     ASSERT_EQ(Run({"--now", "2026-12-15T14:07:30", "remittance",
@@ -129,13 +141,19 @@ const char* const kSicredi = R"({"TipoCobranca": "cobSicred", "LayoutRemessa": "
 TEST_F(BankCli, SicrediFieldsAndRemittance) {
     const std::string input = Write("in.json", kSicredi);
     ASSERT_EQ(Run({"fields", input}), 0) << err.str();
-    const auto fields = nlohmann::json::parse(out.str());
+    auto fields = nlohmann::json::parse(out.str());
     ASSERT_EQ(fields.size(), 2u);
     EXPECT_EQ(fields[0]["NossoNumeroCheckDigit"], "6");
     EXPECT_EQ(fields[0]["FormatNossoNumero"], "09/200001-6");
     EXPECT_EQ(fields[0]["BuildBarcode"], "74897459800000100001109200001601010212345102");
     EXPECT_EQ(fields[0]["FormatBeneficiaryCode"], "0101.02.12345");
     EXPECT_EQ(fields[1]["NossoNumeroCheckDigit"], "1");
+
+    std::string with_modality = kSicredi;
+    with_modality.insert(with_modality.find("\"Conta\""), "\"Modalidade\": \"3\", ");
+    ASSERT_EQ(Run({"fields", Write("modality.json", with_modality)}), 0) << err.str();
+    fields = nlohmann::json::parse(out.str());
+    EXPECT_EQ(fields[0]["BuildBarcode"].get<std::string>().substr(19, 2), "31");
 
     const std::string file = (folder / "s.rem").string();
     ASSERT_EQ(Run({"--now", "2026-12-15T14:07:30", "remittance", input, "--file-number", "12",
