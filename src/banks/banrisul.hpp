@@ -39,6 +39,10 @@ class TWexoBanrisul : public TWexoBancoClass {
     // Numbers the "*****" of every segment in lines (editing the entries) and sums the values
     // of the segments P into the lot trailer. REQUIRES: every detail is already in lines.
     std::string RemittanceTrailer240(TRemittanceLines& lines) override;
+    // The CNAB 240 trailer numbers the segments already in the file.
+    bool TrailerReadsEntries(TWexoLayoutRemessa layout) const override {
+        return layout == TWexoLayoutRemessa::c240;
+    }
 
   private:
     // Code the CNAB 400 detail and the CNAB 240 segments write for the title's occurrence kind.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/remittance_lines.hpp"
 #include "util/date.hpp"
 
 namespace wexo {
@@ -30,9 +31,6 @@ enum class TWexoTipoCobranca : std::uint8_t {
     cobHSBC = 11,
 };
 
-// Entries of a remittance file as the engine builds it: one entry per text a rule operation
-// returned (a header pair or a title's records count as one entry).
-using TRemittanceLines = std::vector<std::string>;
 
 class TWexoBanco {
   public:
@@ -75,6 +73,8 @@ class TWexoBanco {
     TWexoTipoCobranca tipo_ = TWexoTipoCobranca::cobNenhum;
     std::unique_ptr<TWexoBancoClass> rules_;
 };
+
+enum class TWexoLayoutRemessa : std::uint8_t { c400 = 0, c240 = 1 };
 
 // Creates the rule object of a bank; the base rules for cobNenhum and any unknown value.
 // Defined in banks/, the one place that lists the banks.

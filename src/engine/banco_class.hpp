@@ -64,6 +64,11 @@ class TWexoBancoClass {
     // The engine's folder + NomeArqRemessa, or the first free "cbddmmNN.rem" of today.
     virtual std::string RemittanceFileName();
 
+    // True when the layout's trailer reads or edits the entries before it; the engine then
+    // keeps the file in memory until the trailer is built. Other trailers need only the count,
+    // and the file is written as it is built.
+    virtual bool TrailerReadsEntries(TWexoLayoutRemessa) const { return false; }
+
   protected:
     TWexoBoleto& Engine() const;
     TWexoCedente& Cedente() const;

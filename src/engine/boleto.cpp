@@ -4,9 +4,16 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
+#include <stdexcept>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "engine/banco_class.hpp"
 #include "engine/boleto_fc.hpp"
 #include "util/cp1252.hpp"
 #include "util/error.hpp"
@@ -25,6 +32,16 @@ void AssignPath(const std::string& value, std::string& folder, std::string& name
     const std::string new_name = Trim(parts.name);
     if (!new_folder.empty()) folder = StripTrailingDelims(new_folder);
     if (!new_name.empty()) name = new_name;
+}
+
+// The bytes written so far reach the disk: a file the program reported written survives a
+// crash of the machine.
+bool SyncToDisk(std::FILE* file) {
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return ::fsync(::fileno(file)) == 0;
+#endif
 }
 
 std::string TemporaryNameBeside(const fs::path& target) {
@@ -148,20 +165,26 @@ std::string TWexoBoleto::GenerateRemittance(std::int32_t file_number) {
         throw Error("Diretório inválido:\r\n" + folder);
     }
     const std::string path = ChooseRemittancePath();
-    TRemittanceLines lines;
+    RemittanceFileWriter file(path);
+    const bool keep = Banco.BankRules().TrailerReadsEntries(LayoutRemessa);
+    TRemittanceLines lines = keep ? TRemittanceLines() : TRemittanceLines::Streaming([&file](
+                                                              const std::string& entry) {
+        file.Write(entry);
+    });
     lines.reserve(ListadeBoletos.Count() + 2);
     if (LayoutRemessa == TWexoLayoutRemessa::c240) {
         lines.push_back(Banco.RemittanceHeader240(file_number));
-        for (const auto& title : ListadeBoletos)
-            lines.push_back(Banco.RemittanceDetail240(*title));
+        for (const auto& title : ListadeBoletos) lines.push_back(Banco.RemittanceDetail240(*title));
         lines.push_back(Banco.RemittanceTrailer240(lines));
     } else {
         lines.push_back(Banco.RemittanceHeader400(file_number));
-        for (const auto& title : ListadeBoletos)
-            lines.push_back(Banco.RemittanceDetail400(*title));
+        for (const auto& title : ListadeBoletos) lines.push_back(Banco.RemittanceDetail400(*title));
         lines.push_back(Banco.RemittanceTrailer400(lines));
     }
-    SaveRemittanceFile(path, lines);
+    if (keep) {
+        for (const std::string& entry : lines.Entries()) file.Write(entry);
+    }
+    file.Commit();
     return path;
 }
 
@@ -188,33 +211,68 @@ void TWexoBoleto::GenerateHTML() {
     boleto_fc_->GenerateHTML();
 }
 
-void SaveRemittanceFile(const std::string& path, const TRemittanceLines& lines) {
-    const fs::path target(NativePath(path));
-    const std::string temporary = TemporaryNameBeside(target);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            throw Error("Não foi possível gravar o arquivo remessa " + path + ": " +
-                        std::strerror(errno));
-        }
-        for (const std::string& entry : lines) {
-            const std::string bytes = Utf8ToCp1252(entry);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out.write("\r\n", 2);
-        }
-        out.close();
-        if (out.fail()) {
-            const std::string reason = std::strerror(errno);
-            std::remove(temporary.c_str());
-            throw Error("Não foi possível gravar o arquivo remessa " + path + ": " + reason);
-        }
+RemittanceFileWriter::RemittanceFileWriter(std::string path)
+    : path_(std::move(path)), temporary_(TemporaryNameBeside(fs::path(NativePath(path_)))) {
+    file_ = std::fopen(temporary_.c_str(), "wb");
+    if (file_ == nullptr) {
+        throw Error("Não foi possível gravar o arquivo remessa " + path_ + ": " +
+                    std::strerror(errno));
     }
+    buffer_.reserve(1 << 16);
+}
+
+RemittanceFileWriter::~RemittanceFileWriter() {
+    if (file_ != nullptr) {
+        std::fclose(file_);
+        std::remove(temporary_.c_str());
+    }
+}
+
+void RemittanceFileWriter::Fail(const std::string& reason) {
+    std::fclose(file_);
+    file_ = nullptr;
+    std::remove(temporary_.c_str());
+    throw Error("Não foi possível gravar o arquivo remessa " + path_ + ": " + reason);
+}
+
+void RemittanceFileWriter::Write(const std::string& entry) {
+    if (file_ == nullptr) throw std::logic_error("remittance file already closed");
+    buffer_ += Utf8ToCp1252(entry);
+    buffer_ += "\r\n";
+    if (buffer_.size() >= (1 << 16)) {
+        if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+            Fail(std::strerror(errno));
+        }
+        buffer_.clear();
+    }
+}
+
+void RemittanceFileWriter::Commit() {
+    if (file_ == nullptr) throw std::logic_error("remittance file already closed");
+    if ((!buffer_.empty() &&
+         std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) ||
+        std::fflush(file_) != 0 || !SyncToDisk(file_)) {
+        Fail(std::strerror(errno));
+    }
+    const int closed = std::fclose(file_);
+    file_ = nullptr;
     std::error_code ec;
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        std::remove(temporary.c_str());
-        throw Error("Não foi possível gravar o arquivo remessa " + path + ": " + ec.message());
+    if (closed != 0) {
+        std::remove(temporary_.c_str());
+        throw Error("Não foi possível gravar o arquivo remessa " + path_ + ": " +
+                    std::strerror(errno));
     }
+    fs::rename(temporary_, NativePath(path_), ec);
+    if (ec) {
+        std::remove(temporary_.c_str());
+        throw Error("Não foi possível gravar o arquivo remessa " + path_ + ": " + ec.message());
+    }
+}
+
+void SaveRemittanceFile(const std::string& path, const TRemittanceLines& lines) {
+    RemittanceFileWriter file(path);
+    for (const std::string& entry : lines.Entries()) file.Write(entry);
+    file.Commit();
 }
 
 }  // namespace wexo

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,6 @@
 namespace wexo {
 
 class TWexoBoletoFCClass;
-
-enum class TWexoLayoutRemessa : std::uint8_t { c400 = 0, c240 = 1 };
 
 class TWexoBoleto : public TWexoComponent {
   public:
@@ -105,9 +104,32 @@ class TWexoBoleto : public TWexoComponent {
     const Clock* clock_ = &Clock::System();
 };
 
-// Writes the entries to path, each followed by CR LF, as Windows-1252 bytes, through a
-// temporary file in the same folder renamed over path when complete. Raises a wexo::Error
-// naming the path when it cannot be written.
+// A remittance file being written: entries go to a temporary file beside the target, which
+// Commit flushes to disk and renames over the target. Destroyed without Commit, it removes the
+// temporary file, so a failure never leaves a partial file and never touches the target.
+class RemittanceFileWriter {
+public:
+    // Raises a wexo::Error naming path when the temporary file cannot be created.
+    explicit RemittanceFileWriter(std::string path);
+    ~RemittanceFileWriter();
+    RemittanceFileWriter(const RemittanceFileWriter&) = delete;
+    RemittanceFileWriter& operator=(const RemittanceFileWriter&) = delete;
+
+    // The entry as Windows-1252 bytes followed by CR LF.
+    void Write(const std::string& entry);
+    // Raises a wexo::Error naming the path when the file cannot be completed.
+    void Commit();
+
+private:
+    [[noreturn]] void Fail(const std::string& reason);
+
+    std::string path_;
+    std::string temporary_;
+    std::FILE* file_ = nullptr;
+    std::string buffer_;
+};
+
+// Writes the entries to path through a RemittanceFileWriter.
 void SaveRemittanceFile(const std::string& path, const TRemittanceLines& lines);
 
 }  // namespace wexo
