@@ -230,7 +230,7 @@ TEST_F(BatchRun, AnUnreachableErpStillGivesEveryTitleButEndsWithStatus3) {
 }
 
 TEST_F(BatchRun, QuotesAndASemicolonInDocumentoUpdateOnlyTheirOwnRow) {
-    const std::string hostile = "47'; DELETE FROM CTARECEB; --\"";
+    const std::string hostile = "47' OR '1'='1\";--";
     Row row = BancoDoBrasilRow(1, hostile, "55");
     CreateDatabase(Database(), {row},
                    {{hostile, "2027-01-15", "", ""},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -110,6 +111,54 @@ Row BancoDoBrasilRow(int sequencia, const std::string& documento, const std::str
     };
 }
 
+void FillDatabase(QSqlDatabase& db, const std::vector<Row>& rows, const std::vector<ErpRow>& erp,
+                  const QString& real_type) {
+    QSqlQuery q(db);
+    QStringList columns;
+    for (const char* c : kColumns)
+        columns << QString::fromLatin1(c).replace("REAL", real_type);
+    Exec(q, "create table zirovuzudadadavizWEXO (" + columns.join(", ") + ")");
+    Exec(q, QStringLiteral("create table CTARECEB (DOCUMENTO VARCHAR(40) not null, VENCTO "
+                           "DATE not null, NOSSO_NRO VARCHAR(20), COMPH_CX VARCHAR(20))"));
+    for (const Row& row : rows) {
+        QStringList names, marks;
+        for (const auto& [column, value] : row) {
+            names << Q(column);
+            marks << "?";
+        }
+        if (!q.prepare("insert into zirovuzudadadavizWEXO (" + names.join(", ") + ") values (" +
+                       marks.join(", ") + ")")) {
+            throw std::runtime_error(U(q.lastError().text()));
+        }
+        for (const auto& [column, value] : row)
+            q.addBindValue(value);
+        if (!q.exec()) throw std::runtime_error(U(q.lastError().text()));
+    }
+    for (const ErpRow& r : erp) {
+        q.prepare(QStringLiteral("insert into CTARECEB values (?, ?, ?, ?)"));
+        q.addBindValue(Q(r.documento));
+        q.addBindValue(QDate::fromString(Q(r.vencto), Qt::ISODate));
+        q.addBindValue(r.nosso_nro.empty() ? QVariant() : QVariant(Q(r.nosso_nro)));
+        q.addBindValue(r.comph_cx.empty() ? QVariant() : QVariant(Q(r.comph_cx)));
+        if (!q.exec()) throw std::runtime_error(U(q.lastError().text()));
+    }
+}
+
+std::vector<ErpRow> ReadErp(QSqlDatabase& db) {
+    std::vector<ErpRow> out;
+    QSqlQuery q(db);
+    Exec(q, QStringLiteral("select DOCUMENTO, VENCTO, NOSSO_NRO, COMPH_CX from CTARECEB "
+                           "order by DOCUMENTO, VENCTO"));
+    auto text = [&](int i) {
+        const QVariant v = q.value(i);
+        if (v.isNull()) return std::string("(null)");
+        return U(v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString());
+    };
+    while (q.next())
+        out.push_back({text(0), text(1), text(2), text(3)});
+    return out;
+}
+
 void CreateDatabase(const std::string& file, const std::vector<Row>& rows,
                     const std::vector<ErpRow>& erp) {
     EnsureApplication();
@@ -118,35 +167,7 @@ void CreateDatabase(const std::string& file, const std::vector<Row>& rows,
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(Q(file));
         if (!db.open()) throw std::runtime_error("cannot create " + file);
-        QSqlQuery q(db);
-        QStringList columns;
-        for (const char* c : kColumns)
-            columns << QString::fromLatin1(c);
-        Exec(q, "create table zirovuzudadadavizWEXO (" + columns.join(", ") + ")");
-        Exec(q, QStringLiteral("create table CTARECEB (DOCUMENTO VARCHAR(20) not null, VENCTO "
-                               "DATE not null, NOSSO_NRO VARCHAR(20), COMPH_CX VARCHAR(20))"));
-        for (const Row& row : rows) {
-            QStringList names, marks;
-            for (const auto& [column, value] : row) {
-                names << Q(column);
-                marks << "?";
-            }
-            if (!q.prepare("insert into zirovuzudadadavizWEXO (" + names.join(", ") + ") values (" +
-                           marks.join(", ") + ")")) {
-                throw std::runtime_error(U(q.lastError().text()));
-            }
-            for (const auto& [column, value] : row)
-                q.addBindValue(value);
-            if (!q.exec()) throw std::runtime_error(U(q.lastError().text()));
-        }
-        for (const ErpRow& r : erp) {
-            q.prepare(QStringLiteral("insert into CTARECEB values (?, ?, ?, ?)"));
-            q.addBindValue(Q(r.documento));
-            q.addBindValue(Q(r.vencto));
-            q.addBindValue(r.nosso_nro.empty() ? QVariant() : QVariant(Q(r.nosso_nro)));
-            q.addBindValue(r.comph_cx.empty() ? QVariant() : QVariant(Q(r.comph_cx)));
-            if (!q.exec()) throw std::runtime_error(U(q.lastError().text()));
-        }
+        FillDatabase(db, rows, erp, QStringLiteral("REAL"));
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
@@ -160,21 +181,15 @@ std::vector<ErpRow> ReadErp(const std::string& file) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(Q(file));
         if (!db.open()) throw std::runtime_error("cannot open " + file);
-        QSqlQuery q(db);
-        Exec(q, QStringLiteral("select DOCUMENTO, VENCTO, NOSSO_NRO, COMPH_CX from CTARECEB "
-                               "order by DOCUMENTO, VENCTO"));
-        auto text = [&](int i) {
-            return q.value(i).isNull() ? std::string("(null)") : U(q.value(i).toString());
-        };
-        while (q.next())
-            out.push_back({text(0), text(1), text(2), text(3)});
+        out = ReadErp(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
     return out;
 }
 
-RunResult RunBatch(const std::string& folder, const std::vector<std::string>& extra) {
+RunResult RunBatch(const std::string& folder, const std::vector<std::string>& extra,
+                   const std::map<std::string, std::string>& extra_env) {
     EnsureApplication();
     QStringList args{"--headless", "--dir", Q(folder), "--now", "2026-12-15T14:07:30"};
     for (const std::string& a : extra)
@@ -182,6 +197,8 @@ RunResult RunBatch(const std::string& folder, const std::vector<std::string>& ex
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const auto& [name, value] : extra_env)
+        env.insert(Q(name), Q(value));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(WEXO_BATCH_PROGRAM), args);
     RunResult r;

@@ -3,6 +3,8 @@
 // expected records.
 #pragma once
 
+#include <QSqlDatabase>
+#include <QString>
 #include <QVariant>
 #include <map>
 #include <ostream>
@@ -51,14 +53,21 @@ void CreateDatabase(const std::string& file, const std::vector<Row>& rows,
 // CTARECEB ordered by DOCUMENTO and VENCTO; a null column reads as "(null)".
 std::vector<ErpRow> ReadErp(const std::string& file);
 
+// The same on an open connection; real_type is the SQL type of the float columns.
+void FillDatabase(QSqlDatabase& db, const std::vector<Row>& rows, const std::vector<ErpRow>& erp,
+                  const QString& real_type);
+std::vector<ErpRow> ReadErp(QSqlDatabase& db);
+
 struct RunResult {
     int status = -1;
     std::string out;
     std::string err;
 };
 
-// Runs wexoboleto-batch headless with --dir folder and the fixed clock 2026-12-15T14:07:30.
-RunResult RunBatch(const std::string& folder, const std::vector<std::string>& extra = {});
+// Runs wexoboleto-batch headless with --dir folder and the fixed clock 2026-12-15T14:07:30,
+// with env added to this process's environment.
+RunResult RunBatch(const std::string& folder, const std::vector<std::string>& extra = {},
+                   const std::map<std::string, std::string>& env = {});
 
 // The lines of the text without their trailing empty line; each line without its CR.
 std::vector<std::string> Lines(const std::string& text);
