@@ -1,0 +1,239 @@
+#include "print/html_renderer.hpp"
+
+#include <QBuffer>
+#include <QByteArray>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+#include "print/itf_barcode.hpp"
+#include "util/error.hpp"
+
+namespace wexo {
+namespace {
+
+// Pixels with at most two decimals and no trailing zeros: "12", "18.9", "3.78".
+std::string Px(double value) {
+    const double rounded = std::round(value * 100) / 100;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", rounded == 0 ? 0.0 : rounded);
+    std::string text(buffer);
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text + "px";
+}
+
+std::string Escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\n':
+                out += "&#10;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string FontCss(const Font& font) {
+    std::string family = font.family == "Courier New" ? "'Courier New','Liberation Mono',monospace"
+                                                      : "Arial,'Liberation Sans',sans-serif";
+    return std::string("font:") + (font.bold ? "bold " : "") + std::to_string(font.pixel_size) +
+           "px " + family;
+}
+
+const char* TextAlignCss(HAlign align) {
+    switch (align) {
+        case HAlign::Center:
+            return "center";
+        case HAlign::Right:
+            return "right";
+        case HAlign::Justify:
+            return "justify";
+        case HAlign::Left:
+            break;
+    }
+    return "left";
+}
+
+// A sized-to-text control grows from the edge its alignment keeps: a flex box lets the text
+// pass its box on the other side.
+const char* FlexJustifyCss(HAlign align) {
+    switch (align) {
+        case HAlign::Center:
+            return "center";
+        case HAlign::Right:
+            return "flex-end";
+        default:
+            return "flex-start";
+    }
+}
+
+std::string BoxCss(const Rect& box) {
+    return "left:" + Px(box.left) + ";top:" + Px(box.top) + ";width:" + Px(box.width) +
+           ";height:" + Px(box.height);
+}
+
+std::string NameAttribute(const Item& item) {
+    return item.name.empty() ? std::string() : " data-item=\"" + Escape(item.name) + "\"";
+}
+
+class HtmlWriter {
+  public:
+    std::string Finish(const Document& document, const std::string& title) {
+        for (const Page& page : document.pages)
+            WritePage(page);
+        std::string html =
+            "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+            Escape(title) + "</title>\n<style>\n" + kStyle + image_styles_ +
+            "</style>\n</head>\n<body>\n";
+        html += body_;
+        html += "</body>\n</html>\n";
+        return html;
+    }
+
+  private:
+    static constexpr const char* kStyle =
+        "@page{size:A4;margin:0}\n"
+        "body{margin:0;background:#fff}\n"
+        ".page{position:relative;overflow:hidden;background:#fff;break-after:page;"
+        "page-break-after:always}\n"
+        ".page:last-child{break-after:auto;page-break-after:auto}\n"
+        ".page div{position:absolute;box-sizing:border-box;color:#000;line-height:1.15}\n"
+        ".t{white-space:pre}\n"
+        ".f{clip-path:inset(-50% 0 -50% 0)}\n"
+        ".m{white-space:pre-wrap;overflow:hidden}\n"
+        ".s{display:flex;align-items:flex-start}\n"
+        ".r{display:flex;align-items:center;justify-content:center}\n"
+        ".r>div{position:static;white-space:pre;transform:rotate(-90deg)}\n"
+        ".o{background:#fff}\n"
+        ".b>div{background:#000}\n"
+        ".i{background-repeat:no-repeat;background-size:contain}\n";
+
+    void WritePage(const Page& page) {
+        body_ += "<div class=\"page\" style=\"width:" + Px(page.width) +
+                 ";height:" + Px(page.height) + "\">\n";
+        for (const PageItem& entry : page.AllItems())
+            WriteItem(*entry.item, entry.box);
+        body_ += "</div>\n";
+    }
+
+    void WriteItem(const Item& item, const Rect& box) {
+        if (const auto* text = item.AsText()) {
+            WriteText(item, *text, box);
+        } else if (const auto* line = item.AsLine()) {
+            WriteLine(*line, box);
+        } else if (const auto* image = item.AsImage()) {
+            WriteImage(item, *image, box);
+        } else if (const auto* barcode = item.AsBarcode()) {
+            WriteBarcode(item, *barcode, box);
+        }
+    }
+
+    void WriteText(const Item& item, const TextItem& text, const Rect& box) {
+        std::string style = BoxCss(box) + ";" + FontCss(text.font);
+        const std::string content = Escape(text.text);
+        const std::string opaque = text.opaque ? " o" : "";
+        if (text.rotation != 0) {
+            body_ += "<div class=\"r" + opaque + "\"" + NameAttribute(item) + " style=\"" + style +
+                     "\"><div>" + content + "</div></div>\n";
+            return;
+        }
+        std::string css_class;
+        if (text.word_wrap) {
+            css_class = "m";
+            style += std::string(";text-align:") + TextAlignCss(text.align);
+        } else if (text.sized_to_text) {
+            css_class = "t s";
+            style += std::string(";justify-content:") + FlexJustifyCss(text.align);
+        } else {
+            css_class = "t f";
+            style += std::string(";text-align:") + TextAlignCss(text.align);
+        }
+        if (text.vertical_center) style += ";display:flex;align-items:center";
+        body_ += "<div class=\"" + css_class + opaque + "\"" + NameAttribute(item) + " style=\"" +
+                 style + "\">" + content + "</div>\n";
+    }
+
+    void WriteLine(const LineItem& line, const Rect& box) {
+        if (line.opaque) body_ += "<div class=\"o\" style=\"" + BoxCss(box) + "\"></div>\n";
+        const char* kind = line.dotted ? "dotted" : "solid";
+        if (line.orientation == LineOrientation::Horizontal) {
+            body_ += "<div style=\"left:" + Px(box.left) +
+                     ";top:" + Px(box.top + box.height / 2 - 0.5) + ";width:" + Px(box.width) +
+                     ";border-top:1px " + kind + " #000\"></div>\n";
+        } else {
+            body_ += "<div style=\"left:" + Px(box.left + box.width / 2 - 0.5) +
+                     ";top:" + Px(box.top) + ";height:" + Px(box.height) + ";border-left:1px " +
+                     kind + " #000\"></div>\n";
+        }
+    }
+
+    void WriteImage(const Item& item, const ImageItem& image, const Rect& box) {
+        if (image.picture.isNull()) return;
+        body_ += "<div class=\"i " + ImageClass(image.picture) + "\"" + NameAttribute(item) +
+                 " style=\"" + BoxCss(box) +
+                 ";background-position:" + (image.center ? "center" : "left top") + "\"></div>\n";
+    }
+
+    void WriteBarcode(const Item& item, const BarcodeItem& barcode, const Rect& box) {
+        body_ += "<div class=\"b\"" + NameAttribute(item) + " style=\"" + BoxCss(box) + "\">";
+        for (const Rect& bar : ItfBars(barcode.text, Rect{0, 0, box.width, box.height})) {
+            body_ += "<div style=\"" + BoxCss(bar) + "\"></div>";
+        }
+        body_ += "</div>\n";
+    }
+
+    // Each distinct picture is embedded once, as a class with a data URL.
+    std::string ImageClass(const QImage& picture) {
+        auto [it, added] = image_classes_.try_emplace(picture.cacheKey());
+        if (added) {
+            it->second = "p" + std::to_string(image_classes_.size());
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "PNG");
+            image_styles_ += "." + it->second + "{background-image:url(data:image/png;base64," +
+                             png.toBase64().toStdString() + ")}\n";
+        }
+        return it->second;
+    }
+
+    std::string body_;
+    std::string image_styles_;
+    std::map<qint64, std::string> image_classes_;
+};
+
+}  // namespace
+
+std::string RenderHtml(const Document& document, const std::string& title) {
+    return HtmlWriter().Finish(document, title);
+}
+
+void WriteHtml(const Document& document, const std::string& path) {
+    const std::string html = RenderHtml(document);
+    std::ofstream out(path, std::ios::binary);
+    out << html;
+    out.close();
+    if (!out) throw Error("Não foi possível gravar o arquivo " + path);
+}
+
+}  // namespace wexo

@@ -1,0 +1,169 @@
+// Page model: what a printed page holds, independent of how it is drawn.
+//
+// A layout fills bands of named items (text, line, image, barcode); a report stacks the bands
+// onto pages (report.hpp); renderers (qt_renderer.hpp, html_renderer.hpp) draw pages. All
+// positions and sizes are pixels at 96 pixels per inch; an item's box is relative to its band's
+// top-left corner, a page item's box to the page's top-left corner. Font sizes are character
+// heights in pixels (8 px is 6 pt).
+//
+// A Band owns its items in a deque, so references to items stay valid while items are added;
+// a layout keeps such references to fill its controls. A Page holds copies of the bands as
+// they were when placed, so later changes to a band do not change earlier pages.
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace wexo {
+
+inline constexpr double kPixelsPerInch = 96.0;
+inline constexpr double kMillimetresPerInch = 25.4;
+
+// Millimetres to pixels at 96 pixels per inch.
+constexpr double MmToPx(double mm) {
+    return mm * kPixelsPerInch / kMillimetresPerInch;
+}
+
+struct Rect {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+
+    double Right() const { return left + width; }
+    double Bottom() const { return top + height; }
+    Rect Translated(double dx, double dy) const { return {left + dx, top + dy, width, height}; }
+};
+
+struct Font {
+    // "Arial" or "Courier New"; the system's font matching resolves them (Liberation on Linux).
+    std::string family = "Arial";
+    int pixel_size = 8;
+    bool bold = false;
+};
+
+enum class HAlign : std::uint8_t { Left, Center, Right, Justify };
+
+struct TextItem {
+    // Lines separated by "\n".
+    std::string text;
+    Font font;
+    HAlign align = HAlign::Left;
+    // A sized-to-text control grows to fit its text: nothing is clipped, and the box edge that
+    // the alignment names (left, right or centre) stays where it is.
+    bool sized_to_text = false;
+    // A memo: long lines wrap at the box width.
+    bool word_wrap = false;
+    // Fills its box with the background before drawing.
+    bool opaque = false;
+    // 0, or 90 for text read from bottom to top.
+    int rotation = 0;
+    bool vertical_center = false;
+};
+
+enum class LineOrientation : std::uint8_t { Horizontal, Vertical };
+
+// A one-pixel black line through the middle of the box, across its full width (horizontal) or
+// down its full height (vertical).
+struct LineItem {
+    LineOrientation orientation = LineOrientation::Horizontal;
+    bool dotted = false;
+    bool opaque = false;
+};
+
+// A picture scaled to fit its box keeping its proportions; an empty picture draws nothing.
+struct ImageItem {
+    QImage picture;
+    // Centred in the box; otherwise placed at the box's top-left corner.
+    bool center = false;
+};
+
+// Interleaved 2 of 5 bars of text (itf_barcode.hpp), no human-readable text.
+struct BarcodeItem {
+    std::string text;
+};
+
+using ItemContent = std::variant<TextItem, LineItem, ImageItem, BarcodeItem>;
+
+struct Item {
+    // A control's name; empty for captions and rules.
+    std::string name;
+    Rect box;
+    ItemContent content;
+
+    const TextItem* AsText() const { return std::get_if<TextItem>(&content); }
+    const ImageItem* AsImage() const { return std::get_if<ImageItem>(&content); }
+    const BarcodeItem* AsBarcode() const { return std::get_if<BarcodeItem>(&content); }
+    const LineItem* AsLine() const { return std::get_if<LineItem>(&content); }
+};
+
+class Band {
+  public:
+    Band(std::string name, double width, double height)
+        : name_(std::move(name)), width_(width), height_(height) {}
+
+    const std::string& name() const { return name_; }
+    double width() const { return width_; }
+    double height() const { return height_; }
+
+    bool visible = true;
+    // Runs before the band is placed for a record; fills the items.
+    std::function<void()> before_print;
+
+    // The references returned stay valid for the band's life.
+    TextItem& AddText(std::string name, Rect box, TextItem text);
+    LineItem& AddLine(Rect box, LineItem line);
+    ImageItem& AddImage(std::string name, Rect box, ImageItem image);
+    BarcodeItem& AddBarcode(std::string name, Rect box);
+
+    const std::deque<Item>& items() const { return items_; }
+    // The first item of that name, or null.
+    const Item* Find(std::string_view name) const;
+
+  private:
+    std::string name_;
+    double width_;
+    double height_;
+    std::deque<Item> items_;
+};
+
+// A band as placed on a page: a copy of its items at that moment.
+struct PlacedBand {
+    std::string name;
+    double left = 0;
+    double top = 0;
+    std::vector<Item> items;
+};
+
+// An item of a page with its box in page coordinates.
+struct PageItem {
+    const Item* item;
+    Rect box;
+};
+
+struct Page {
+    double width = 0;
+    double height = 0;
+    std::vector<Item> page_items;
+    std::vector<PlacedBand> bands;
+
+    // Every item in drawing order (page items, then bands top to bottom), boxes in page
+    // coordinates. The pointers live as long as the page.
+    std::vector<PageItem> AllItems() const;
+    // Items of that name, top to bottom.
+    std::vector<PageItem> FindAll(std::string_view name) const;
+    // Text of the first text item of that name; empty when there is none.
+    std::string TextOf(std::string_view name) const;
+};
+
+struct Document {
+    std::vector<Page> pages;
+};
+
+}  // namespace wexo

@@ -1,0 +1,291 @@
+#include "print/qt_renderer.hpp"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "print/itf_barcode.hpp"
+#include "util/error.hpp"
+
+namespace wexo {
+namespace {
+
+QString ToQString(const std::string& text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QRectF ToQRect(const Rect& r) {
+    return {r.left, r.top, r.width, r.height};
+}
+
+// Fonts are built once per family, size and weight: a page has a hundred texts in a handful
+// of fonts.
+const QFont& FontFor(const Font& font) {
+    static QHash<QString, QFont> cache;
+    const QString key = ToQString(font.family) + QLatin1Char('/') +
+                        QString::number(font.pixel_size) +
+                        (font.bold ? QLatin1String("b") : QLatin1String(""));
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        QFont qfont(ToQString(font.family));
+        qfont.setPixelSize(font.pixel_size);
+        qfont.setBold(font.bold);
+        if (font.family == "Courier New") qfont.setStyleHint(QFont::Monospace);
+        it = cache.insert(key, qfont);
+    }
+    return *it;
+}
+
+int AlignmentFlags(HAlign align) {
+    switch (align) {
+        case HAlign::Center:
+            return Qt::AlignHCenter;
+        case HAlign::Right:
+            return Qt::AlignRight;
+        case HAlign::Justify:
+            return Qt::AlignJustify;
+        case HAlign::Left:
+            break;
+    }
+    return Qt::AlignLeft;
+}
+
+void PaintRotatedText(QPainter& painter, const TextItem& text, const QRectF& box) {
+    painter.save();
+    painter.translate(box.center());
+    painter.rotate(-text.rotation);
+    const QRectF turned(-box.height() / 2, -box.width() / 2, box.height(), box.width());
+    painter.drawText(turned, AlignmentFlags(text.align) | Qt::AlignVCenter | Qt::TextDontClip,
+                     ToQString(text.text));
+    painter.restore();
+}
+
+void PaintText(QPainter& painter, const TextItem& text, const QRectF& box) {
+    if (text.opaque) painter.fillRect(box, Qt::white);
+    if (text.text.empty()) return;
+    painter.setFont(FontFor(text.font));
+    if (text.rotation != 0) {
+        PaintRotatedText(painter, text, box);
+        return;
+    }
+    const QString content = ToQString(text.text);
+    int flags = AlignmentFlags(text.align) |
+                (text.vertical_center ? int(Qt::AlignVCenter) : int(Qt::AlignTop));
+    if (text.word_wrap) {
+        // A memo shows what fits in its box.
+        painter.save();
+        painter.setClipRect(box);
+        painter.drawText(box, flags | Qt::TextWordWrap, content);
+        painter.restore();
+        return;
+    }
+    flags |= Qt::TextDontClip;
+    // A fixed-size label cuts what passes its sides; the height of its box is the font's, so
+    // descenders are never cut.
+    const bool too_wide = !text.sized_to_text &&
+                          QFontMetricsF(painter.font()).horizontalAdvance(content) > box.width();
+    if (too_wide) {
+        painter.save();
+        painter.setClipRect(box.adjusted(0, -box.height(), 0, box.height()));
+    }
+    painter.drawText(box, flags, content);
+    if (too_wide) painter.restore();
+}
+
+void PaintLine(QPainter& painter, const LineItem& line, const QRectF& box) {
+    if (line.opaque) painter.fillRect(box, Qt::white);
+    QPen pen(Qt::black, 1.0, line.dotted ? Qt::DotLine : Qt::SolidLine, Qt::FlatCap);
+    painter.setPen(pen);
+    if (line.orientation == LineOrientation::Horizontal) {
+        const double y = box.center().y();
+        painter.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
+    } else {
+        const double x = box.center().x();
+        painter.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
+    }
+}
+
+void PaintImage(QPainter& painter, const ImageItem& image, const QRectF& box) {
+    if (image.picture.isNull()) return;
+    QSizeF size = image.picture.size();
+    size.scale(box.size(), Qt::KeepAspectRatio);
+    QRectF target(box.topLeft(), size);
+    if (image.center) target.moveCenter(box.center());
+    painter.drawImage(target, image.picture);
+}
+
+// The bars are drawn on the device's pixel grid: the module becomes a whole number of device
+// pixels and the first bar starts on a pixel edge. With ratio 2 a narrow bar rounded up by one
+// pixel would read as wide; on the grid every narrow bar has the same width, so the code reads
+// back at screen resolutions too. On a PDF (96 units per inch) the grid is the 96 dpi pixel,
+// which keeps the bars regular when the page is rasterised at 150, 300 or 600 dpi.
+void PaintBarcode(QPainter& painter, const BarcodeItem& barcode, const Rect& box) {
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m11();
+    const QPointF origin = device.map(QPointF(box.left, box.top));
+    const QPointF far_corner = device.map(QPointF(box.Right(), box.Bottom()));
+    ItfGeometry grid;
+    grid.module = std::max(1.0, std::round(scale));
+    grid.margin = ItfGeometry{}.margin * scale;
+    const Rect device_box{std::round(origin.x() + grid.margin) - grid.margin, origin.y(),
+                          far_corner.x() - origin.x(), far_corner.y() - origin.y()};
+    painter.save();
+    painter.resetTransform();
+    for (const Rect& bar : ItfBars(barcode.text, device_box, grid)) {
+        painter.fillRect(ToQRect(bar), Qt::black);
+    }
+    painter.restore();
+}
+
+void PaintItem(QPainter& painter, const Item& item, const Rect& box) {
+    const QRectF qbox = ToQRect(box);
+    if (const auto* text = std::get_if<TextItem>(&item.content)) {
+        painter.setPen(Qt::black);
+        PaintText(painter, *text, qbox);
+    } else if (const auto* line = std::get_if<LineItem>(&item.content)) {
+        PaintLine(painter, *line, qbox);
+    } else if (const auto* image = std::get_if<ImageItem>(&item.content)) {
+        PaintImage(painter, *image, qbox);
+    } else if (const auto* barcode = std::get_if<BarcodeItem>(&item.content)) {
+        PaintBarcode(painter, *barcode, box);
+    }
+}
+
+// Paints pages onto the printer or the preview's printer.
+void PaintOnPrinter(QPrinter& printer, const Document& document) {
+    printer.setFullPage(true);
+    PaintDocument(printer, document);
+}
+
+}  // namespace
+
+void EnsureQtApplication() {
+    if (QCoreApplication::instance() != nullptr) return;
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((platform == nullptr || *platform == '\0') && (display == nullptr || *display == '\0') &&
+        (wayland == nullptr || *wayland == '\0')) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    // The application object lives until the program ends, as Qt requires of it.
+    static int argc = 1;
+    static char name[] = "wexoboleto";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = new QApplication(argc, argv);
+    (void)application;
+}
+
+void PaintPage(QPainter& painter, const Page& page) {
+    for (const Item& item : page.page_items)
+        PaintItem(painter, item, item.box);
+    for (const PlacedBand& band : page.bands) {
+        for (const Item& item : band.items) {
+            PaintItem(painter, item, item.box.Translated(band.left, band.top));
+        }
+    }
+}
+
+void PaintDocument(QPagedPaintDevice& device, const Document& document) {
+    QPainter painter;
+    if (!painter.begin(&device)) throw Error("Não foi possível iniciar a impressão");
+    const double scale = device.logicalDpiX() / kPixelsPerInch;
+    bool first = true;
+    for (const Page& page : document.pages) {
+        if (!first) device.newPage();
+        first = false;
+        painter.save();
+        painter.scale(scale, scale);
+        PaintPage(painter, page);
+        painter.restore();
+    }
+    painter.end();
+}
+
+void WritePdf(const Document& document, const std::string& path) {
+    EnsureQtApplication();
+    QPdfWriter writer(ToQString(path));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(int(kPixelsPerInch));
+    writer.setCreator(QStringLiteral("wexoboleto"));
+    writer.setTitle(QStringLiteral("Boletos"));
+    QPainter painter;
+    if (!painter.begin(&writer)) throw Error("Não foi possível criar o arquivo " + path);
+    bool first = true;
+    for (const Page& page : document.pages) {
+        if (!first) writer.newPage();
+        first = false;
+        PaintPage(painter, page);
+    }
+    if (!painter.end()) throw Error("Não foi possível gravar o arquivo " + path);
+}
+
+QImage RenderPageImage(const Page& page, int dpi) {
+    EnsureQtApplication();
+    const double scale = dpi / kPixelsPerInch;
+    QImage image(int(page.width * scale + 0.5), int(page.height * scale + 0.5),
+                 QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(dpi / kMillimetresPerInch * 1000 + 0.5));
+    image.setDotsPerMeterY(image.dotsPerMeterX());
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    PaintPage(painter, page);
+    painter.end();
+    return image;
+}
+
+std::vector<std::string> WritePngPages(const Document& document, const std::string& folder,
+                                       int dpi) {
+    if (!QDir().mkpath(ToQString(folder))) throw Error("Não foi possível criar a pasta " + folder);
+    std::vector<std::string> paths;
+    int number = 1;
+    for (const Page& page : document.pages) {
+        const QString path =
+            QDir(ToQString(folder))
+                .filePath(QStringLiteral("page-%1.png").arg(number++, 3, 10, QLatin1Char('0')));
+        if (!RenderPageImage(page, dpi).save(path, "PNG")) {
+            throw Error("Não foi possível gravar o arquivo " + path.toStdString());
+        }
+        paths.push_back(path.toStdString());
+    }
+    return paths;
+}
+
+void PrintDocument(const Document& document, int copies, bool show_setup) {
+    EnsureQtApplication();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setCopyCount(copies);
+    if (show_setup) {
+        QPrintDialog dialog(&printer);
+        if (dialog.exec() != QDialog::Accepted) throw PrintCancelled();
+    }
+    PaintOnPrinter(printer, document);
+}
+
+void PreviewDocument(const Document& document, int copies) {
+    EnsureQtApplication();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setCopyCount(copies);
+    QPrintPreviewDialog preview(&printer);
+    preview.setModal(true);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
+                     [&document](QPrinter* target) { PaintOnPrinter(*target, document); });
+    preview.exec();
+}
+
+}  // namespace wexo

@@ -1,0 +1,43 @@
+#include "print/report.hpp"
+
+namespace wexo {
+namespace {
+
+Page NewPage(const Report& report) {
+    Page page;
+    page.width = MmToPx(kA4WidthMm);
+    page.height = MmToPx(kA4HeightMm);
+    page.page_items = report.page_items;
+    return page;
+}
+
+}  // namespace
+
+Document RunReport(Report& report) {
+    if (report.before_print) report.before_print();
+
+    const double left = MmToPx(report.margins.left);
+    const double top = MmToPx(report.margins.top);
+    const double bottom = MmToPx(kA4HeightMm - report.margins.bottom);
+
+    Document document;
+    double y = top;
+    for (int record = 1; report.data_record && report.data_record(record); ++record) {
+        for (Band* band : report.bands) {
+            if (!band->visible) continue;
+            if (band->before_print) band->before_print();
+            // A band that does not fit starts a new page; the first band of a page is placed
+            // even when it is taller than the page, as there is nowhere better for it.
+            if (document.pages.empty() || (y + band->height() > bottom && y > top)) {
+                document.pages.push_back(NewPage(report));
+                y = top;
+            }
+            document.pages.back().bands.push_back(
+                PlacedBand{band->name(), left, y, {band->items().begin(), band->items().end()}});
+            y += band->height();
+        }
+    }
+    return document;
+}
+
+}  // namespace wexo

@@ -1,0 +1,121 @@
+#include "print/report.hpp"
+
+#include <gtest/gtest.h>
+
+namespace wexo {
+namespace {
+
+// A report over `records` records whose bands carry the record number in an item "n".
+struct CountingReport {
+    std::vector<std::unique_ptr<Band>> bands;
+    std::vector<TextItem*> numbers;
+    Report report;
+    int current = 0;
+    int records = 0;
+    int before_print_calls = 0;
+
+    CountingReport(std::vector<double> heights, int record_count, Margins margins) {
+        records = record_count;
+        report.margins = margins;
+        for (std::size_t i = 0; i < heights.size(); ++i) {
+            auto band = std::make_unique<Band>("B" + std::to_string(i), 768, heights[i]);
+            TextItem* number = &band->AddText("n", {0, 0, 50, 13}, TextItem{});
+            band->before_print = [this, number] { number->text = std::to_string(current); };
+            numbers.push_back(number);
+            report.bands.push_back(band.get());
+            bands.push_back(std::move(band));
+        }
+        report.page_items.push_back(
+            Item{"label", {3, 677, 12, 53}, TextItem{"soft", {}, {}, true}});
+        report.before_print = [this] {
+            ++before_print_calls;
+            current = 0;
+        };
+        report.data_record = [this](int n) {
+            current = n;
+            return n <= records;
+        };
+    }
+};
+
+// Records per page: the record number shown by each page's first band.
+std::vector<std::vector<std::string>> RecordsPerPage(const Document& doc, const std::string& band) {
+    std::vector<std::vector<std::string>> pages;
+    for (const Page& page : doc.pages) {
+        pages.emplace_back();
+        for (const PlacedBand& placed : page.bands) {
+            if (placed.name == band) pages.back().push_back(placed.items[0].AsText()->text);
+        }
+    }
+    return pages;
+}
+
+const Margins kStandard{4, 5, 3, 5};
+const Margins kBooklet{8, 5, 5, 5};
+
+TEST(Report, StandardPageHoldsOneTitleWithOrWithoutReceipt) {
+    for (bool receipt : {true, false}) {
+        CountingReport r({203, 408, 419}, 3, kStandard);
+        r.bands[0]->visible = receipt;
+        const Document doc = RunReport(r.report);
+        ASSERT_EQ(doc.pages.size(), 3u) << receipt;
+        EXPECT_EQ(RecordsPerPage(doc, "B2"),
+                  (std::vector<std::vector<std::string>>{{"1"}, {"2"}, {"3"}}));
+        for (const Page& page : doc.pages) {
+            ASSERT_EQ(page.bands.size(), receipt ? 3u : 2u);
+            // Bands follow each other from the top margin without gaps.
+            EXPECT_DOUBLE_EQ(page.bands[0].top, MmToPx(5));
+            EXPECT_DOUBLE_EQ(page.bands[0].left, MmToPx(4));
+            EXPECT_DOUBLE_EQ(page.bands[1].top, MmToPx(5) + (receipt ? 203 : 408));
+        }
+    }
+}
+
+TEST(Report, BookletPutsThreeCouponsOnAPage) {
+    CountingReport r({360}, 7, kBooklet);
+    const Document doc = RunReport(r.report);
+    EXPECT_EQ(RecordsPerPage(doc, "B0"),
+              (std::vector<std::vector<std::string>>{{"1", "2", "3"}, {"4", "5", "6"}, {"7"}}));
+    EXPECT_DOUBLE_EQ(doc.pages[0].bands[2].top, MmToPx(5) + 720);
+    EXPECT_DOUBLE_EQ(doc.pages[0].bands[0].left, MmToPx(8));
+}
+
+TEST(Report, PagesAreA4AndCarryThePageItems) {
+    CountingReport r({360}, 4, kBooklet);
+    const Document doc = RunReport(r.report);
+    ASSERT_EQ(doc.pages.size(), 2u);
+    for (const Page& page : doc.pages) {
+        EXPECT_NEAR(page.width, 793.7, 0.1);
+        EXPECT_NEAR(page.height, 1122.5, 0.1);
+        EXPECT_EQ(page.TextOf("label"), "soft");
+        const auto found = page.FindAll("label");
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].box.left, 3);
+        EXPECT_EQ(found[0].box.top, 677);
+    }
+}
+
+TEST(Report, PlacedBandsKeepTheirValuesAndBoxesMoveWithTheBand) {
+    CountingReport r({360}, 2, kBooklet);
+    const Document doc = RunReport(r.report);
+    const auto numbers = doc.pages[0].FindAll("n");
+    ASSERT_EQ(numbers.size(), 2u);
+    EXPECT_EQ(numbers[0].item->AsText()->text, "1");
+    EXPECT_EQ(numbers[1].item->AsText()->text, "2");
+    EXPECT_DOUBLE_EQ(numbers[1].box.top, MmToPx(5) + 360);
+}
+
+TEST(Report, NoRecordsGiveNoPagesAndTheStartHandlerRunsOnce) {
+    CountingReport r({100}, 0, kStandard);
+    EXPECT_TRUE(RunReport(r.report).pages.empty());
+    EXPECT_EQ(r.before_print_calls, 1);
+}
+
+TEST(Report, HandlerErrorLeavesTheRun) {
+    CountingReport r({100}, 5, kStandard);
+    r.bands[0]->before_print = [] { throw std::runtime_error("bank failed"); };
+    EXPECT_THROW(RunReport(r.report), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace wexo
