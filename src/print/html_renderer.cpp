@@ -9,6 +9,7 @@
 #include <map>
 
 #include "print/itf_barcode.hpp"
+#include "print/qt_renderer.hpp"
 #include "util/error.hpp"
 
 namespace wexo {
@@ -119,7 +120,6 @@ class HtmlWriter {
         ".page:last-child{break-after:auto;page-break-after:auto}\n"
         ".page div{position:absolute;box-sizing:border-box;color:#000;line-height:1.15}\n"
         ".t{white-space:pre}\n"
-        ".f{clip-path:inset(-50% 0 -50% 0)}\n"
         ".m{white-space:pre-wrap;overflow:hidden}\n"
         ".s{display:flex;align-items:flex-start}\n"
         ".r{display:flex;align-items:center;justify-content:center}\n"
@@ -165,8 +165,13 @@ class HtmlWriter {
             css_class = "t s";
             style += std::string(";justify-content:") + FlexJustifyCss(text.align);
         } else {
-            css_class = "t f";
+            css_class = "t";
             style += std::string(";text-align:") + TextAlignCss(text.align);
+            const double condense = CondenseFactor(text, box.width);
+            if (condense < 1.0) {
+                style += ";width:" + Px(box.width / condense) +
+                         ";transform-origin:0 0;transform:scaleX(" + std::to_string(condense) + ")";
+            }
         }
         if (text.vertical_center) style += ";display:flex;align-items:center";
         body_ += "<div class=\"" + css_class + opaque + "\"" + NameAttribute(item) + " style=\"" +

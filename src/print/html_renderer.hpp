@@ -2,7 +2,8 @@
 //
 // Each page is a 96-pixels-per-inch A4 box followed by a page break, so a browser prints one
 // boleto page per sheet. Texts stay texts (selectable and searchable), rules are borders,
-// pictures are embedded once as data URLs and the barcode is drawn as one element per bar.
+// a label too wide for its box is condensed as in the PDF, pictures are embedded once as data
+// URLs and the barcode is drawn as one element per bar.
 // Each element of a named control carries data-item="name"; every element's left and top are
 // its box's position on the page in pixels.
 #pragma once

@@ -91,16 +91,17 @@ void PaintText(QPainter& painter, const TextItem& text, const QRectF& box) {
         return;
     }
     flags |= Qt::TextDontClip;
-    // A fixed-size label cuts what passes its sides; the height of its box is the font's, so
-    // descenders are never cut.
-    const bool too_wide = !text.sized_to_text &&
-                          QFontMetricsF(painter.font()).horizontalAdvance(content) > box.width();
-    if (too_wide) {
+    const double condense = text.sized_to_text ? 1.0 : CondenseFactor(text, box.width());
+    if (condense < 1.0) {
         painter.save();
-        painter.setClipRect(box.adjusted(0, -box.height(), 0, box.height()));
+        painter.translate(box.left(), 0);
+        painter.scale(condense, 1.0);
+        painter.drawText(QRectF(0, box.top(), box.width() / condense, box.height()), flags,
+                         content);
+        painter.restore();
+        return;
     }
     painter.drawText(box, flags, content);
-    if (too_wide) painter.restore();
 }
 
 void PaintLine(QPainter& painter, const LineItem& line, const QRectF& box) {
@@ -169,6 +170,12 @@ void PaintOnPrinter(QPrinter& printer, const Document& document) {
 }
 
 }  // namespace
+
+double CondenseFactor(const TextItem& text, double box_width) {
+    EnsureQtApplication();
+    const double width = QFontMetricsF(FontFor(text.font)).horizontalAdvance(ToQString(text.text));
+    return width > box_width && width > 0 ? box_width / width : 1.0;
+}
 
 void EnsureQtApplication() {
     if (QCoreApplication::instance() != nullptr) return;

@@ -1,0 +1,176 @@
+// BoletoCarne: the booklet, three instalment coupons per A4 page. Each coupon (RLBand3) has the
+// stub the payer keeps on the left and the compensation form on the right, divided by a dotted
+// cut line.
+#include "engine/boleto.hpp"
+#include "print/boleto_fc_fortes.hpp"
+#include "print/boleto_form.hpp"
+#include "print/controls.hpp"
+#include "util/text.hpp"
+
+namespace wexo {
+
+using namespace controls;
+
+void TWexoBoletoFCFortesFr::BuildBoletoCarne() {
+    BoletoCarne.margins = {8, 5, 5, 5};
+    BoletoCarne.bands = {&RLBand3};
+    BuildRLBand3();
+}
+
+void TWexoBoletoFCFortesFr::BuildRLBand3() {
+    Band& b = RLBand3;
+    HRule(b, {0, 34, 756, 16});
+    HRule(b, {-1, 70, 757, 1});
+    HRule(b, {-1, 94, 757, 1});
+    HRule(b, {-1, 120, 757, 1});
+    HRule(b, {-3, 145, 759, 1});
+    HRule(b, {0, 172, 141, 1});
+    HRule(b, {567, 172, 220, 1});
+    HRule(b, {0, 199, 141, 1});
+    HRule(b, {567, 199, 220, 1});
+    HRule(b, {2, 228, 754, 1});
+    HRule(b, {0, 254, 141, 1});
+    HRule(b, {150, 274, 599, 17});
+    DottedHRule(b, {0, 349, 756, 16});
+    VRule(b, {140, 0, 11, 353}, kOpaque, true);
+    VRule(b, {253, 1, 1, 41});
+    VRule(b, {325, 1, 1, 41});
+    VRule(b, {55, 41, 1, 30});
+    VRule(b, {567, 41, 1, 188});
+    VRule(b, {55, 94, 1, 27});
+    VRule(b, {245, 94, 1, 52});
+    VRule(b, {344, 94, 1, 52});
+    VRule(b, {415, 94, 1, 27});
+    VRule(b, {476, 94, 1, 52});
+    VRule(b, {296, 120, 1, 26});
+
+    Caption(b, "Parcela", {0, 43, 0, 10}, 8);
+    Caption(b, "Vencimento", {66, 43, 0, 10}, 8);
+    Caption(b, "Local de Pagamento", {154, 43, 0, 10}, 8);
+    Caption(b, "Vencimento", {572, 43, 0, 10}, 8);
+    Caption(b, "Agência / Código Cedente", {0, 71, 0, 10}, 8);
+    Caption(b, "Cedente", {154, 71, 0, 10}, 8);
+    Caption(b, "Agência / Código Cedente", {572, 71, 0, 10}, 8);
+    Caption(b, "Espécie", {0, 95, 0, 10}, 8);
+    Caption(b, "Quantidade", {58, 95, 0, 10}, 8);
+    Caption(b, "Data do Documento", {152, 96, 0, 10}, 8);
+    Caption(b, "Número do Documento", {247, 96, 0, 10}, 8);
+    Caption(b, "Espécie Doc.", {347, 96, 0, 10}, 8);
+    Caption(b, "Aceite", {418, 96, 0, 10}, 8);
+    Caption(b, "Data do Processamento", {479, 96, 0, 10}, 8);
+    Caption(b, "Nosso Número", {572, 96, 0, 10}, 8);
+    Caption(b, "R$", {0, 105, 42, 13}, 11, kFixed, HAlign::Center);
+    Caption(b, "( = ) Valor do Documento", {0, 121, 0, 10}, 8);
+    Caption(b, "Uso do Banco", {152, 121, 0, 10}, 8);
+    Caption(b, "Carteira", {247, 121, 0, 10}, 8);
+    Caption(b, "Espécie", {298, 121, 0, 10}, 8);
+    Caption(b, "Quantidade", {348, 121, 0, 10}, 8);
+    Caption(b, "Valor", {479, 121, 0, 10}, 8);
+    Caption(b, "( = ) Valor do Documento", {572, 121, 0, 10}, 8);
+    Caption(b, "R$", {298, 131, 44, 13}, 11, kFixed, HAlign::Center);
+    Caption(b, "x", {474, 132, 0, 10}, 8, kOpaque);
+    Caption(b, "( - ) Desconto / Abatimento", {0, 146, 0, 10}, 8);
+    Caption(b,
+            "Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade "
+            "do cedente.)",
+            {152, 146, 0, 10}, 8);
+    Caption(b, "( - ) Desconto / Abatimento", {572, 146, 0, 10}, 8);
+    Caption(b, "( + ) Mora / Multa", {0, 173, 0, 10}, 8);
+    Caption(b, "( + ) Mora / Multa", {572, 173, 0, 10}, 8);
+    Caption(b, "( = ) Valor Cobrado", {0, 200, 0, 10}, 8);
+    Caption(b, "( = ) Valor Cobrado", {572, 200, 0, 10}, 8);
+    Caption(b, "Nosso Número", {0, 229, 0, 10}, 8);
+    Caption(b, "Sacado", {152, 229, 0, 10}, 8);
+    Caption(b, "CPF / CNPJ do Sacado", {571, 229, 0, 10}, 8);
+    Caption(b, "Código de Baixa", {571, 255, 0, 10}, 8);
+    Caption(b, "Sacado", {0, 256, 0, 10}, 8);
+    Caption(b, "Sacador/Avalista:", {150, 268, 0, 14}, 11);
+    Caption(b, "Autenticação Mecânica", {643, 284, 0, 10}, 8);
+    Caption(b, "Ficha de Compensação", {644, 310, 0, 10}, 8);
+    Caption(b, "Recibo do Sacado", {0, 318, 0, 10}, 8);
+    Caption(b, "Autenticar no Verso", {0, 329, 0, 10}, 8);
+    CutMark(b, 0, 345);
+
+    ImgLoja = Picture(b, "ImgLoja", {0, 0, 143, 41}, true);
+    txtParcela = Field(b, "txtParcela", {-26, 55, 51, 14}, 11, kSized, HAlign::Right);
+    txtTotPar = Field(b, "txtTotPar", {29, 55, 13, 14}, 11, kSized, HAlign::Left);
+    txtVencCanhoto = Field(b, "txtVencCanhoto", {56, 55, 82, 13}, 11, kBold, HAlign::Center);
+    txtCodCedenteCarne =
+        Field(b, "txtCodCedenteCarne", {5, 79, 129, 13}, 11, kPlain, HAlign::Right);
+    txtValorCarne = Field(b, "txtValorCarne", {0, 131, 137, 13}, 11, kBold, HAlign::Right);
+    txtNossoNumeroCarne =
+        Field(b, "txtNossoNumeroCarne", {0, 239, 137, 13}, 11, kPlain, HAlign::Right);
+    txtNomeSacadoCarne = Field(b, "txtNomeSacadoCarne", {0, 269, 144, 16}, 11);
+    txtCPF = Field(b, "txtCPF", {0, 303, 142, 13}, 11);
+
+    imgBancoCarne = Picture(b, "imgBancoCarne", {152, 0, 101, 41}, true);
+    txtNumeroBanco = Field(b, "txtNumeroBanco", {254, 12, 72, 27}, 24, kBold, HAlign::Center);
+    txtLinhaDigitavelCarne = Field(b, "txtLinhaDigitavelCarne", {326, 19, 418, 18}, 15);
+    txtLocal = Field(b, "txtLocal", {154, 53, 412, 14}, 11);
+    txtVencCarne2 = Field(b, "txtVencCarne2", {572, 55, 172, 13}, 11, kBold, HAlign::Right);
+    txtNomeCedente = Field(b, "txtNomeCedente", {154, 80, 412, 13}, 11);
+    txtCodCedenteCarne2 =
+        Field(b, "txtCodCedenteCarne2", {572, 80, 172, 13}, 11, kPlain, HAlign::Right);
+    txtDataDocto = Field(b, "txtDataDocto", {152, 106, 84, 13}, 11, kPlain, HAlign::Center);
+    txtNumeroDocto = Field(b, "txtNumeroDocto", {247, 106, 94, 13}, 11, kPlain, HAlign::Center);
+    txtEspecieDoc = Field(b, "txtEspecieDoc", {347, 106, 68, 13}, 11, kPlain, HAlign::Center);
+    txtAceite = Field(b, "txtAceite", {418, 106, 56, 13}, 11, kPlain, HAlign::Center);
+    txtDataProces = Field(b, "txtDataProces", {479, 106, 86, 13}, 11, kPlain, HAlign::Center);
+    txtNossoNumCan = Field(b, "txtNossoNumCan", {572, 106, 172, 13}, 11, kPlain, HAlign::Right);
+    txtCarteira = Field(b, "txtCarteira", {247, 131, 50, 13}, 11, kPlain, HAlign::Center);
+    txtValorCar = Field(b, "txtValorCar", {572, 131, 172, 13}, 11, kBold, HAlign::Right);
+    mIntrucoes = Field(b, "mIntrucoes", {152, 156, 410, 64}, 9, kMemo);
+    txtNomeSacado = Field(b, "txtNomeSacado", {180, 229, 386, 13}, 11);
+    txtCPFCarne2 = Field(b, "txtCPFCarne2", {570, 239, 204, 13}, 11);
+    txtEndSacado = Field(b, "txtEndSacado", {180, 242, 386, 13}, 11);
+    txtCidadeSacado = Field(b, "txtCidadeSacado", {180, 255, 386, 13}, 11);
+    imgBarrasCarne = &b.AddBarcode("imgBarrasCarne", {154, 286, 465, 66});
+}
+
+// The stub and the compensation form show the same values: each value of the form that the
+// stub also shows is copied from the stub's control.
+void TWexoBoletoFCFortesFr::RLBand3BeforePrint() {
+    TWexoTitulo& title = CurrentTitle();
+    TWexoBoleto& engine = *BoletoFC->WexoBoleto();
+    const std::string nosso_numero = engine.Banco.FormatNossoNumero(title);
+    const std::string barcode = engine.Banco.BuildBarcode(title);
+    const std::string typeable_line = engine.Banco.BuildTypeableLine(barcode);
+    const std::string beneficiary_code = engine.Banco.FormatBeneficiaryCode(title);
+    ComposeInstructionLines(title);
+    ImgLoja->picture = BankLogo();
+    imgBancoCarne->picture = BankLogo();
+
+    txtParcela->text = ZeroPadInt(2, title.Parcela()) + " /";
+    txtTotPar->text = ZeroPadInt(2, title.TotalParcelas());
+    txtVencCanhoto->text = title.Vencimento.Format("dd/mm/yyyy");
+    txtCodCedenteCarne->text = beneficiary_code;
+    txtValorCarne->text = title.ValorDocumento.Format();
+    txtNossoNumeroCarne->text = nosso_numero;
+    txtNomeSacadoCarne->text = title.Sacado.NomeSacado;
+    txtCPF->text = title.Sacado.CNPJCPF;
+
+    txtNumeroBanco->text = BankNumberText(engine.Banco.Numero(), engine.Banco.Digito());
+    txtLocal->text = title.LocalPagamento;
+    txtVencCarne2->text = txtVencCanhoto->text;
+    txtNomeCedente->text = engine.Cedente.Nome;
+    txtCodCedenteCarne2->text = txtCodCedenteCarne->text;
+    txtDataDocto->text = title.DataDocumento.Format("dd/mm/yyyy");
+    txtNumeroDocto->text = title.NumeroDocumento;
+    txtEspecieDoc->text = title.EspecieDoc;
+    txtAceite->text = title.Aceite == TWexoAceite::acSim ? "S" : "N";
+    txtDataProces->text = engine.clock().Now().date().Format("dd/mm/yyyy");
+    txtNossoNumCan->text = nosso_numero;
+    txtCarteira->text = title.Carteira();
+    txtValorCar->text = txtValorCarne->text;
+    txtNomeSacado->text = title.Sacado.NomeSacado;
+    txtCPFCarne2->text = txtCPF->text;
+    txtEndSacado->text =
+        title.Sacado.Logradouro + " " + title.Sacado.Numero + title.Sacado.Complemento;
+    txtCidadeSacado->text = title.Sacado.CEP + " " + title.Sacado.Cidade + " " + title.Sacado.UF;
+
+    mIntrucoes->text = JoinLines(InstructionLines, "\n");
+    txtLinhaDigitavelCarne->text = typeable_line;
+    imgBarrasCarne->text = barcode;
+}
+
+}  // namespace wexo

@@ -1,0 +1,108 @@
+#include "print/boleto_form.hpp"
+
+#include "engine/boleto.hpp"
+#include "print/boleto_fc_fortes.hpp"
+#include "print/html_renderer.hpp"
+#include "print/qt_renderer.hpp"
+#include "util/text.hpp"
+
+namespace wexo {
+
+std::string BankNumberText(int numero, int digito) {
+    return ZeroPadInt(3, numero) + "-" + (digito >= 10 ? std::string("X") : ZeroPadInt(1, digito));
+}
+
+std::string DocumentPrefix(TWexoPessoa tipo) {
+    switch (tipo) {
+        case TWexoPessoa::pFisica:
+            return "CPF: ";
+        case TWexoPessoa::pJuridica:
+            return "CNPJ: ";
+        case TWexoPessoa::pOutras:
+            break;
+    }
+    return "DOC.: ";
+}
+
+TWexoBoletoFCFortesFr::TWexoBoletoFCFortesFr(TWexoBoletoFCFortes& owner) : BoletoFC(&owner) {
+    BuildLayoutBoleto();
+    BuildBoletoCarne();
+    RLPDFFilter1 = {"Documento PDF (wexoboleto)", "wexoboleto - boletos", {}, &WritePdf};
+    RLHTMLFilter1 = {"Página HTML (wexoboleto)", "wexoboleto - boletos", {}, &WriteHtml};
+    BindHandlers();
+    FormCreate();
+}
+
+TWexoBoletoFCFortesFr::~TWexoBoletoFCFortesFr() {
+    FormDestroy();
+}
+
+void TWexoBoletoFCFortesFr::BindHandlers() {
+    LayoutBoleto.before_print = [this] { LayoutBoletoBeforePrint(); };
+    LayoutBoleto.data_record = [this](int n) { return LayoutBoletoDataRecord(n); };
+    BoletoCarne.before_print = [this] { BoletoCarneBeforePrint(); };
+    BoletoCarne.data_record = [this](int n) { return BoletoCarneDataRecord(n); };
+    RLBand4.before_print = [this] { RLBand4BeforePrint(); };
+    RLBand1.before_print = [this] { RLBand1BeforePrint(); };
+    RLBand2.before_print = [this] { RLBand2BeforePrint(); };
+    RLBand3.before_print = [this] { RLBand3BeforePrint(); };
+}
+
+void TWexoBoletoFCFortesFr::FormCreate() {
+    CurrentIndex = 0;
+    InstructionLines.clear();
+    RLBand4.visible = BoletoFC->WexoBoleto()->ComprovanteEntrega;
+}
+
+void TWexoBoletoFCFortesFr::FormDestroy() {
+    InstructionLines.clear();
+}
+
+TWexoTitulo& TWexoBoletoFCFortesFr::CurrentTitle() const {
+    return BoletoFC->WexoBoleto()->ListadeBoletos[static_cast<std::size_t>(CurrentIndex)];
+}
+
+void TWexoBoletoFCFortesFr::LayoutBoletoBeforePrint() {
+    CurrentIndex = 0;
+    txtSwHouse->text = BoletoFC->SoftwareHouse;
+}
+
+void TWexoBoletoFCFortesFr::BoletoCarneBeforePrint() {
+    CurrentIndex = 0;
+    txtSwHouse->text = BoletoFC->SoftwareHouse;
+}
+
+int TWexoBoletoFCFortesFr::LayoutBoletoDataCount() const {
+    return static_cast<int>(BoletoFC->WexoBoleto()->ListadeBoletos.Count());
+}
+
+int TWexoBoletoFCFortesFr::BoletoCarneDataCount() const {
+    return LayoutBoletoDataCount();
+}
+
+bool TWexoBoletoFCFortesFr::LayoutBoletoDataRecord(int n) {
+    CurrentIndex = n - 1;
+    return n <= LayoutBoletoDataCount();
+}
+
+bool TWexoBoletoFCFortesFr::BoletoCarneDataRecord(int n) {
+    CurrentIndex = n - 1;
+    return n <= BoletoCarneDataCount();
+}
+
+void TWexoBoletoFCFortesFr::ComposeInstructionLines(const TWexoTitulo& title) {
+    InstructionLines.clear();
+    InstructionLines = title.Mensagem;
+    BoletoFC->WexoBoleto()->AddStandardMessages(title, InstructionLines);
+}
+
+QImage TWexoBoletoFCFortesFr::BankLogo() {
+    BoletoFC->LoadBankLogo(logo_, BoletoFC->WexoBoleto()->Banco.Numero());
+    if (logo_.Bytes != decoded_bytes_) {
+        decoded_bytes_ = logo_.Bytes;
+        decoded_logo_ = QImage::fromData(decoded_bytes_.data(), int(decoded_bytes_.size()));
+    }
+    return decoded_logo_;
+}
+
+}  // namespace wexo
