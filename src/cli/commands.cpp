@@ -15,11 +15,6 @@ namespace {
 
 constexpr const char* kVersion = "wexoboleto 0.1.0";
 
-class UsageError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 std::string OnlyInput(const std::vector<std::string>& args) {
     if (args.size() != 1 || args[0].rfind("--", 0) == 0) {
         throw UsageError(args.empty() ? "missing INPUT.json"

@@ -3,6 +3,7 @@
 //   wexoboleto [--now YYYY-MM-DDTHH:MM:SS] fields INPUT.json
 //   wexoboleto [--now ...] remittance INPUT.json [--file-number N] [--out PATH]
 //   wexoboleto paradox FILE.DB [--json]
+//   wexoboleto [--now ...] pdf|html|png ... (cli/print_commands.hpp)
 //
 // Exit status: 0 success; 1 an engine error (its exact message on stderr); 2 bad usage or a
 // malformed input file (the message names the place).
@@ -11,6 +12,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,12 @@
 namespace wexo {
 
 class TWexoBoleto;
+
+// A wrong command line: reported with a pointer to --help, exit status 2.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
 
 // What a subcommand receives: its arguments (after the subcommand's name), the clock fixed by
 // --now (or the system's), and the output streams.

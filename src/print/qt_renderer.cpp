@@ -18,6 +18,15 @@
 #include "print/itf_barcode.hpp"
 #include "util/error.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig, under Qt's font database, keeps its pattern caches until the process ends;
+// the leak checker of sanitizer builds would report them at every exit of a program that
+// draws text.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace wexo {
 namespace {
 

@@ -1,0 +1,17 @@
+// The printing subcommands of the command line (they need the Qt printing library):
+//
+//   wexoboleto [--now ...] pdf INPUT.json --out FILE [--layout lPadrao|lCarne|lFatura]
+//   wexoboleto [--now ...] html INPUT.json --out FILE [--layout lPadrao|lCarne|lFatura]
+//   wexoboleto [--now ...] png INPUT.json --out DIR [--layout lPadrao|lCarne|lFatura]
+//
+// pdf and html write one file with every title's boleto (the name as given) and print its path;
+// png writes one 150 dpi picture per page into DIR and prints their paths. --now fixes the
+// processing date printed on the boletos.
+#pragma once
+
+namespace wexo {
+
+// Adds pdf, html and png to Commands(). Call before RunCli.
+void RegisterPrintCommands();
+
+}  // namespace wexo

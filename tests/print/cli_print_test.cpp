@@ -1,0 +1,109 @@
+// The printing subcommands of the command line, run as the program itself.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "test_tools.hpp"
+
+namespace wexo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CliPrint : public ::testing::Test {
+  protected:
+    CliPrint() : dir_("cli") {
+        std::ofstream(dir_ / "in.json") << R"({
+          "TipoCobranca": "cobBancoDoBrasil",
+          "Cedente": {"Nome": "Loja", "Agencia": "1234", "AgenciaDigito": "5",
+                      "Conta": "12345", "ContaDigito": "6", "Convenio": "1234567",
+                      "TipoInscricao": "pJuridica", "CNPJCPF": "11222333000181"},
+          "Titulos": [
+            {"NossoNumero": "1", "Carteira": "18", "Vencimento": "2027-01-15",
+             "ValorDocumento": 1250.90, "Sacado": {"NomeSacado": "Cliente Um"}},
+            {"NossoNumero": "2", "Carteira": "18", "Vencimento": "2027-02-15",
+             "ValorDocumento": 349.99, "Sacado": {"NomeSacado": "Cliente Dois"}},
+            {"NossoNumero": "3", "Carteira": "18", "Vencimento": "2027-03-15",
+             "ValorDocumento": 10, "Sacado": {"NomeSacado": "Cliente Três"}}]})";
+    }
+
+    // Runs the program; returns its exit status, keeps its output.
+    int Wexoboleto(const std::string& args) {
+        const std::string command = std::string(WEXO_CLI_PROGRAM) + " " + args + " >'" +
+                                    (dir_ / "out.txt") + "' 2>'" + (dir_ / "err.txt") + "'";
+        const int status = std::system(command.c_str());
+        out = testing::ReadFile(dir_ / "out.txt");
+        err = testing::ReadFile(dir_ / "err.txt");
+        return WEXITSTATUS(status);
+    }
+
+    std::string Input() { return "'" + (dir_ / "in.json") + "'"; }
+
+    testing::ScratchDir dir_;
+    std::string out;
+    std::string err;
+};
+
+TEST_F(CliPrint, PdfOfEachLayout) {
+    struct Case {
+        const char* layout;
+        int pages;
+    };
+    for (const Case& c : {Case{"lPadrao", 3}, Case{"lCarne", 1}, Case{"lFatura", 3}}) {
+        const std::string pdf = dir_ / (std::string(c.layout) + ".pdf");
+        ASSERT_EQ(Wexoboleto("--now 2026-12-15T10:00:00 pdf " + Input() + " --out '" + pdf +
+                             "' --layout " + c.layout),
+                  0)
+            << err;
+        EXPECT_EQ(out, pdf + "\n");
+        EXPECT_EQ(testing::PdfPageCount(pdf), c.pages) << c.layout;
+        // The processing date is the fixed "now".
+        EXPECT_NE(testing::PdfPageText(pdf, 1).find("15/12/2026"), std::string::npos);
+    }
+}
+
+TEST_F(CliPrint, HtmlAndPngPages) {
+    const std::string html = dir_ / "boletos.html";
+    ASSERT_EQ(Wexoboleto("html " + Input() + " --out '" + html + "'"), 0) << err;
+    EXPECT_NE(testing::ReadFile(html).find("Cliente Três"), std::string::npos);
+
+    ASSERT_EQ(Wexoboleto("png " + Input() + " --out '" + (dir_ / "pages") + "'"), 0) << err;
+    const std::string pages = dir_ / "pages";
+    EXPECT_EQ(out,
+              pages + "/page-001.png\n" + pages + "/page-002.png\n" + pages + "/page-003.png\n");
+    const QImage first(QString::fromStdString(pages + "/page-001.png"));
+    EXPECT_EQ(first.width(), 1240);  // A4 at 150 dpi
+    EXPECT_EQ(first.height(), 1754);
+    EXPECT_EQ(testing::Barcodes(pages + "/page-002.png").substr(0, 5), "I2/5:");
+}
+
+TEST_F(CliPrint, FailuresGiveTheirStatusAndWriteNothing) {
+    const std::string pdf = dir_ / "x.pdf";
+    EXPECT_EQ(Wexoboleto("pdf " + Input() + " --out '" + pdf + "' --layout lOutro"), 2);
+    EXPECT_NE(err.find("--layout"), std::string::npos);
+    EXPECT_EQ(Wexoboleto("pdf " + Input()), 2);
+    EXPECT_NE(err.find("--out"), std::string::npos);
+
+    std::ofstream(dir_ / "bad.json") << R"({"TipoCobranca": "cobBancoDoBrasil",
+        "Cedente": {"Nome": "Loja", "Agencia": "1234", "AgenciaDigito": "5", "Conta": "12345",
+                    "ContaDigito": "6", "Convenio": "12345678"},
+        "Titulos": [{"NossoNumero": "1", "Carteira": "18", "ValorDocumento": 1}]})";
+    EXPECT_EQ(Wexoboleto("pdf '" + (dir_ / "bad.json") + "' --out '" + pdf + "'"), 1);
+    EXPECT_NE(err.find("12345678"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(pdf));
+
+    std::ofstream(dir_ / "empty.json") << R"({"TipoCobranca": "cobBancoDoBrasil",
+        "Cedente": {"Nome": "Loja", "Agencia": "1234", "AgenciaDigito": "5", "Conta": "12345",
+                    "ContaDigito": "6"}, "Titulos": []})";
+    EXPECT_EQ(Wexoboleto("pdf '" + (dir_ / "empty.json") + "' --out '" + pdf + "'"), 1);
+    EXPECT_EQ(err, "Lista de Boletos está vazia\n");
+}
+
+}  // namespace
+}  // namespace wexo
