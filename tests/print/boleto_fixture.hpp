@@ -104,10 +104,17 @@ class PrintFixture : public EngineFixture {
     bool print_setup = false;
 };
 
-// The banks whose titles the printing tests render.
+// The banks whose titles the printing tests render; Banco do Brasil first.
 inline const std::vector<PrintBankCase>& PrintBanks() {
     static const std::vector<PrintBankCase> banks = {
         {TWexoTipoCobranca::cobBancoDoBrasil, "18", nullptr},
+        {TWexoTipoCobranca::cobCaixaEconomica, "RG",
+         [](TWexoCedente& c, TWexoTitulo&) { c.CodigoCedente = "123456"; }},
+        {TWexoTipoCobranca::cobCaixaSicob, "",
+         [](TWexoCedente& c, TWexoTitulo&) { c.CodigoCedente = "87000012345"; }},
+        {TWexoTipoCobranca::cobBancoob, "1", nullptr},
+        {TWexoTipoCobranca::cobBradesco, "09", nullptr},
+        {TWexoTipoCobranca::cobItau, "109", nullptr},
     };
     return banks;
 }
