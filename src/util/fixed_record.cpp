@@ -63,7 +63,13 @@ FixedRecord& FixedRecord::Cents(int from, int to, Money value, const char* field
         throw Error(std::string("Valor negativo não pode ser gravado no arquivo remessa: ") +
                     field_name + " " + value.Format());
     }
-    return Num(from, to, std::to_string(value.Cents()));
+    const std::string cents = std::to_string(value.Cents());
+    // Cutting an amount would send the bank a different amount.
+    if (static_cast<int>(cents.size()) > to - from + 1) {
+        throw Error(std::string("Valor não cabe no arquivo remessa: ") + field_name + " " +
+                    value.FormatCurrency() + " (" + Where(name_, from, to) + ")");
+    }
+    return Num(from, to, cents);
 }
 
 FixedRecord& FixedRecord::Alpha(int from, int to, std::string_view value) {

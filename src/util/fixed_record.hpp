@@ -37,8 +37,8 @@ public:
 
     FixedRecord& Num(int from, int to, std::string_view value);
     FixedRecord& Num(int from, int to, std::int64_t value);
-    // Whole cents, rounded half to even; field_name names the value in the error a negative
-    // amount raises.
+    // Whole cents, rounded half to even; field_name names the value in the error that a
+    // negative amount or one with more digits than the field raises.
     FixedRecord& Cents(int from, int to, Money value, const char* field_name);
     FixedRecord& Alpha(int from, int to, std::string_view value);
     FixedRecord& Lit(int from, int to, std::string_view literal);

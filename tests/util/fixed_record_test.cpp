@@ -62,6 +62,10 @@ TEST(FixedRecord, NegativeNumbersAreRefused) {
     EXPECT_THROW(r.Cents(1, 10, Money::FromCents(-1), "ValorDocumento"), Error);
     FixedRecord q("rec", 10);
     EXPECT_THROW(q.Num(1, 10, int64_t{-1}), Error);
+    FixedRecord big("rec", 4);
+    EXPECT_THROW(big.Cents(1, 4, Money::FromCents(10000), "ValorDocumento"), Error);
+    FixedRecord fits("rec", 4);
+    EXPECT_EQ(fits.Cents(1, 4, Money::FromCents(9999), "ValorDocumento").Finish(), "9999");
 }
 
 }  // namespace
