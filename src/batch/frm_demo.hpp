@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/boleto.hpp"
-#include "engine/boleto_fc.hpp"
+#include "print/boleto_fc_fortes.hpp"
 #include "util/clock.hpp"
 
 class QLabel;
@@ -30,9 +30,6 @@ namespace wexo {
 class ErpReceivables;
 class TableCursor;
 class UserInterface;
-
-// The printing component the window links to its engine.
-using TWexoBoletoFCPrinter = TWexoBoletoFCClass;
 
 struct BatchSettings {
     std::string program_folder;  // remittance, logo and output folders live here
@@ -77,7 +74,7 @@ class TfrmDemo : public QWidget {
     std::function<void(const TWexoTitulo&)> OnTitleEntered;
 
     TWexoBoleto WexoBoleto1;
-    TWexoBoletoFCPrinter WexoBoletoFC1;
+    TWexoBoletoFCFortes WexoBoletoFC1;
 
     // Staging fields, with their initial texts.
     std::string edtLocalPag = "Pagar preferêncialmente nas agências do Bradesco";

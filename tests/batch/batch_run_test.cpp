@@ -130,6 +130,28 @@ TEST_F(BatchRun, OnlyTheLastRowsTipoChoosesBetweenRemittanceAndPrint) {
     EXPECT_FALSE(std::ifstream(folder.File("Boleto.pdf")).good());
 }
 
+TEST_F(BatchRun, TipoBOnTheLastRowWritesThePdfInsteadOfTheRemittance) {
+    Row second = BancoDoBrasilRow(2, "20482", "102");
+    second["TIPO"] = "B";
+    second["NOME_SACADO"] = QString::fromUtf8("Márcia Conceição Araújo");
+    CreateDatabase(Database(), {BancoDoBrasilRow(1, "20481", "101"), second},
+                   {{"20481", "2027-01-15", "", ""}});
+
+    const RunResult run = RunBatch(folder.path());
+
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string pdf = folder.File("Boleto.pdf");
+    EXPECT_EQ(Lines(run.out), std::vector<std::string>{"PDF written to " + pdf});
+    EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{});
+    // The write-backs happen before printing, as for the remittance.
+    EXPECT_EQ(ReadErp(Database()).at(0).nosso_nro, "0000000101");
+    const std::string text = PdfText(pdf);
+    for (const char* expected :
+         {"José Antônio Gonçalves", "Márcia Conceição Araújo", "20481", "20482"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    }
+}
+
 TEST_F(BatchRun, AFileNumberKeepsAllItsDigitsAndANullOneGivesSixZeros) {
     struct Case {
         QVariant num_arquivo;
@@ -164,6 +186,8 @@ TEST_F(BatchRun, FailuresEndWithTheErrorBoxAndNoRemittance) {
     caixa1["BANCO"] = "104";
     Row caixa2 = BancoDoBrasilRow(2, "20482", "102");
     caixa2["BANCO"] = "104";
+    Row caixa_print = caixa2;
+    caixa_print["TIPO"] = "B";
     Row no_due_date = BancoDoBrasilRow(2, "20482", "102");
     no_due_date["VENCIMENTO"] = QVariant();
     const std::vector<Case> cases = {
@@ -173,6 +197,9 @@ TEST_F(BatchRun, FailuresEndWithTheErrorBoxAndNoRemittance) {
          {caixa1, caixa2},
          "Geracao do arquivo Remessa em 240 colunas não implementada para o banco Não "
          "definido."},
+        {"BANCO 104 on every row, printing",
+         {caixa1, caixa_print},
+         "Banco não definido, impossivel listar boleto"},
         {"null VENCIMENTO",
          {BancoDoBrasilRow(1, "20481", "101"), no_due_date},
          "'  /  /  ' não é uma data válida"},
@@ -186,6 +213,7 @@ TEST_F(BatchRun, FailuresEndWithTheErrorBoxAndNoRemittance) {
         EXPECT_TRUE(Contains(Lines(run.err), kErrorBox + c.message)) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(FilesIn(here.File("remessa")), std::vector<std::string>{});
+        EXPECT_FALSE(std::ifstream(here.File("Boleto.pdf")).good());
     }
 }
 

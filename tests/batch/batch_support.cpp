@@ -248,6 +248,16 @@ std::vector<std::string> ReadRemittance(const std::string& file) {
     return out;
 }
 
+std::string PdfText(const std::string& file) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {Q(file), QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext could not read " << file;
+        return {};
+    }
+    return process.readAllStandardOutput().toStdString();
+}
+
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> out;
     std::error_code ec;

@@ -73,6 +73,8 @@ RunResult RunBatch(const std::string& folder, const std::vector<std::string>& ex
 std::vector<std::string> Lines(const std::string& text);
 // A remittance file decoded from Windows-1252, split at CR LF (every line must end in one).
 std::vector<std::string> ReadRemittance(const std::string& file);
+// The text of a PDF file as pdftotext reads it.
+std::string PdfText(const std::string& file);
 // File names in a folder, sorted; empty when the folder does not exist.
 std::vector<std::string> FilesIn(const std::string& folder);
 
