@@ -7,7 +7,10 @@
 #include "banks/bradesco.hpp"
 #include "banks/caixa.hpp"
 #include "banks/caixa_sicob.hpp"
+#include "banks/hsbc.hpp"
 #include "banks/itau.hpp"
+#include "banks/mercantil.hpp"
+#include "banks/santander.hpp"
 #include "banks/sicredi.hpp"
 #include "engine/banco_class.hpp"
 
@@ -31,6 +34,12 @@ std::unique_ptr<TWexoBancoClass> MakeBankRule(TWexoTipoCobranca tipo, TWexoBanco
             return std::make_unique<TWexoBancoSicredi>(selector);
         case TWexoTipoCobranca::cobBanrisul:
             return std::make_unique<TWexoBanrisul>(selector);
+        case TWexoTipoCobranca::cobSantander:
+            return std::make_unique<TWexoBancoSantander>(selector);
+        case TWexoTipoCobranca::cobBancoMercantil:
+            return std::make_unique<TWexoBancoMercantil>(selector);
+        case TWexoTipoCobranca::cobHSBC:
+            return std::make_unique<TWexoBancoHSBC>(selector);
         default:
             break;
     }

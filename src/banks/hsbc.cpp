@@ -1,0 +1,62 @@
+#include "banks/hsbc.hpp"
+
+#include "engine/boleto.hpp"
+#include "util/error.hpp"
+#include "util/text.hpp"
+
+namespace wexo {
+namespace {
+
+// A piece the rule fits itself may still hold letters; the barcode takes digits only.
+std::string RequireDigits(std::string value, const char* field) {
+    if (!IsAllDigits(value)) {
+        throw Error(std::string("Campo ") + field + " \"" + value +
+                    "\" não cabe no código de barras (apenas dígitos)");
+    }
+    return value;
+}
+
+}  // namespace
+
+TWexoBancoHSBC::TWexoBancoHSBC(TWexoBanco& owner) : TWexoBancoClass(owner) {
+    Numero = 399;
+    Digito = 9;
+    Nome = "HSBC";
+    TamanhoMaximoNossoNum = 10;
+    AgencyWidth = 4;
+    WalletWidth = 2;
+    AccountWidth = 6;
+}
+
+std::string TWexoBancoHSBC::NossoNumeroCheckDigit(TWexoTitulo& title) {
+    Calculator.ResetDefaults();
+    Calculator.LastWeight = 7;
+    Calculator.Document = title.Carteira() + title.NossoNumero();
+    Calculator.Calculate();
+    if (Calculator.Remainder == 1) return "P";
+    return std::to_string(Calculator.FinalDigit);
+}
+
+std::string TWexoBancoHSBC::BuildBarcode(TWexoTitulo& title) {
+    const TWexoCedente& c = Cedente();
+    // The free field holds a three-character carteira. A numeric carteira is held with two
+    // digits for this bank, so it is completed with "0" on the left ("00" becomes "000").
+    const std::string free_field = BarcodePiece(title.NossoNumero(), 10, "NossoNumero") +
+                                   RequireDigits(PadLeftTo(c.Agencia(), 4, '0'), "Agencia") +
+                                   RequireDigits(PadLeftTo(c.Conta(), 7, '0'), "Conta") +
+                                   BarcodePiece(title.Carteira(), 3, "Carteira") + "1";
+    return AssembleBarcode(title, free_field);
+}
+
+std::string TWexoBancoHSBC::FormatNossoNumero(TWexoTitulo& title) {
+    const std::string& n = title.NossoNumero();
+    return Copy(n, 1, 2) + " " + Copy(n, 3, 3) + " " + Copy(n, 6, 3) + " " + Copy(n, 9, 2) + " " +
+           NossoNumeroCheckDigit(title);
+}
+
+std::string TWexoBancoHSBC::FormatBeneficiaryCode(TWexoTitulo&) {
+    const TWexoCedente& c = Cedente();
+    return c.Agencia() + " " + c.Conta() + c.ContaDigito;
+}
+
+}  // namespace wexo

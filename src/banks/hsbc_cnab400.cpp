@@ -1,0 +1,175 @@
+// HSBC CNAB 400: header, one detail per title, trailer, all 400 characters and upper-cased
+// (a-z only). Records are numbered 1 (header), the title's position in the list + 2 (details)
+// and the number of lines so far + 1 (trailer).
+#include <array>
+
+#include "banks/hsbc.hpp"
+#include "engine/boleto.hpp"
+#include "util/fixed_record.hpp"
+#include "util/text.hpp"
+
+namespace wexo {
+namespace {
+
+// Movement code per occurrence kind; kinds past the table register the title.
+constexpr std::array<const char*, 16> kMovementCodes = {
+    "01", "02", "01", "04", "05", "01", "01", "06", "09", "01", "18", "19", "01", "01", "08", "31"};
+
+const char* MovementCode(const TWexoTitulo& title) {
+    const auto kind = title.OcorrenciaOriginal.Kind;
+    return kind < kMovementCodes.size() ? kMovementCodes[kind] : "01";
+}
+
+struct KindCode {
+    const char* especie;
+    const char* code;
+};
+constexpr std::array<KindCode, 8> kKindCodes = {{{"DP", "01"},
+                                                 {"NP", "02"},
+                                                 {"NS", "03"},
+                                                 {"RC", "05"},
+                                                 {"DS", "10"},
+                                                 {"SD", "08"},
+                                                 {"CE", "09"},
+                                                 {"PD", "98"}}};
+
+// Document kind code; a kind without a code is sent as the kind itself ("DM").
+std::string DocumentKind(const TWexoTitulo& t) {
+    const std::string especie = Trim(t.EspecieDoc);
+    for (const KindCode& k : kKindCodes) {
+        if (especie == k.especie) return k.code;
+    }
+    return especie;
+}
+
+// Agency (4), account (6) and account digit joined: the beneficiary's identification at HSBC.
+std::string AgencyAccountDigit(const TWexoCedente& c) {
+    return c.Agencia() + c.Conta() + c.ContaDigito;
+}
+
+const char* PayerKind(TWexoPessoa kind) {
+    switch (kind) {
+        case TWexoPessoa::pFisica:
+            return "01";
+        case TWexoPessoa::pJuridica:
+            return "02";
+        case TWexoPessoa::pOutras:
+            break;
+    }
+    return "99";
+}
+
+// "000000" for a discount date before 2000 (an unset one included).
+std::string DiscountDate(const TWexoTitulo& t) {
+    if (t.DataDesconto < Date::FromYmd(2000, 1, 1)) return "000000";
+    return t.DataDesconto.Format("ddmmyy");
+}
+
+bool HasProtest(const TWexoTitulo& t) {
+    return t.DataProtesto.Serial() > 0 && t.DataProtesto > t.Vencimento;
+}
+
+// Whole days from due date to protest, cut to the first two digits (120 days gives "12").
+std::string ProtestDays(const TWexoTitulo& t) {
+    if (!HasProtest(t)) return "00";
+    return ZeroPadInt(2, DaysBetween(t.Vencimento, t.DataProtesto));
+}
+
+std::string InstructionField(const TWexoTitulo& t) {
+    if (HasProtest(t)) return "06" + ProtestDays(t);
+    if (std::string_view(MovementCode(t)) == "31") return "9999";
+    return PadLeftTo(Trim(t.Instrucao1), 2, '0') + PadLeftTo(Trim(t.Instrucao2), 2, '0');
+}
+
+// The postal code's two slices (5 + 3) are taken from its digits; a short code gives shorter
+// slices, which the numeric fields fill with zeros.
+std::string CepDigits(const TWexoSacado& s) {
+    return DigitsOnly(s.CEP);
+}
+
+}  // namespace
+
+std::string TWexoBancoHSBC::RemittanceHeader400(std::int32_t) {
+    const TWexoCedente& c = Cedente();
+    FixedRecord r("HSBC CNAB 400 header", 400);
+    r.Lit(1, 11, "01REMESSA01")
+        .Alpha(12, 26, "COBRANCA")
+        .Lit(27, 27, "0")
+        .Num(28, 31, c.Agencia())
+        .Lit(32, 33, "55")
+        .Num(34, 44, AgencyAccountDigit(c))
+        .Spaces(45, 46)
+        .Alpha(47, 76, c.Nome)
+        .Lit(77, 79, "399")
+        .Alpha(80, 94, "HSBC")
+        .Num(95, 100, Now().date().Format("ddmmyy"))
+        .Lit(101, 105, "01600")
+        .Lit(106, 108, "BPI")
+        .Spaces(109, 110)
+        .Lit(111, 117, "LANCV08")
+        .Spaces(118, 394)
+        .Lit(395, 400, "000001");
+    return UpperAscii(r.Finish());
+}
+
+// The bank's detail ends with the sequence number at 395-400 like the header and the trailer;
+// the carteira at 111-112 holds two characters.
+std::string TWexoBancoHSBC::RemittanceDetail400(TWexoTitulo& t) {
+    const TWexoCedente& c = Cedente();
+    const TWexoSacado& s = t.Sacado;
+    const std::string cep = CepDigits(s);
+    FixedRecord r("HSBC CNAB 400 detail", 400);
+    r.Lit(1, 1, "1")
+        .Lit(2, 3, "02")
+        .Num(4, 17, DigitsOnly(c.CNPJCPF()))
+        .Lit(18, 18, "0")
+        .Num(19, 22, c.Agencia())
+        .Lit(23, 24, "55")
+        .Num(25, 35, AgencyAccountDigit(c))
+        .Spaces(36, 37)
+        .Alpha(38, 62, t.SeuNumero)
+        .AsStored(63, 72, t.NossoNumero(), Picture::Numeric)
+        .Num(73, 78, DiscountDate(t))
+        .Cents(79, 91, t.ValorDesconto, "ValorDesconto")
+        .Num(92, 97, DiscountDate(t))
+        .Cents(98, 110, t.ValorDesconto, "ValorDesconto")
+        .AsStored(111, 112, t.Carteira(), Picture::Numeric)
+        .Lit(113, 114, MovementCode(t))
+        .Alpha(115, 124, t.NumeroDocumento)
+        .Num(125, 130, t.Vencimento.Format("ddmmyy"))
+        .Cents(131, 143, t.ValorDocumento, "ValorDocumento")
+        .Lit(144, 146, "399")
+        .Lit(147, 151, "00000")
+        .Alpha(152, 153, DocumentKind(t))
+        .Lit(154, 154, "N")
+        .Num(155, 160, t.DataDocumento.Format("ddmmyy"))
+        .Alpha(161, 164, InstructionField(t))
+        .Cents(165, 177, t.ValorMoraJuros, "ValorMoraJuros")
+        .Num(178, 183, DiscountDate(t))
+        .Cents(184, 193, t.ValorDesconto, "ValorDesconto")
+        .Cents(194, 206, t.ValorIOF, "ValorIOF")
+        .Cents(207, 219, t.ValorAbatimento, "ValorAbatimento")
+        .Lit(220, 221, PayerKind(s.Pessoa))
+        .Num(222, 235, DigitsOnly(s.CNPJCPF))
+        .Alpha(236, 275, s.NomeSacado)
+        .Alpha(276, 313, s.Logradouro + s.Numero + s.Complemento)
+        .Spaces(314, 315)
+        .Alpha(316, 327, s.Bairro)
+        .Num(328, 332, Copy(cep, 1, 5))
+        .Num(333, 335, Copy(cep, 6, 3))
+        .Alpha(336, 350, s.Cidade)
+        .Alpha(351, 352, s.UF)
+        .Alpha(353, 391, s.Avalista)
+        .Lit(392, 392, c.ResponEmissao == TWexoResponEmissao::tbCliEmite ? " " : "S")
+        .Num(393, 394, ProtestDays(t))
+        .Num(395, 400, static_cast<std::int64_t>(TitleIndex(t)) + 2);
+    return UpperAscii(r.Finish());
+}
+
+std::string TWexoBancoHSBC::RemittanceTrailer400(TRemittanceLines& lines) {
+    FixedRecord r("HSBC CNAB 400 trailer", 400);
+    r.Lit(1, 1, "9").Spaces(2, 394).Num(395, 400, static_cast<std::int64_t>(lines.size()) + 1);
+    return UpperAscii(r.Finish());
+}
+
+}  // namespace wexo

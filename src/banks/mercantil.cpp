@@ -1,0 +1,80 @@
+#include "banks/mercantil.hpp"
+
+#include "engine/boleto.hpp"
+#include "util/error.hpp"
+#include "util/text.hpp"
+
+namespace wexo {
+namespace {
+
+// The composed nosso número carries this constant between the agency and the carteira.
+constexpr const char* kCompositionInfix = "22";
+
+// A piece the rule fits itself may still hold letters; the barcode takes digits only.
+void RequireDigits(const std::string& value, const char* field) {
+    if (!IsAllDigits(value)) {
+        throw Error(std::string("Campo ") + field + " \"" + value +
+                    "\" não cabe no código de barras (apenas dígitos)");
+    }
+}
+
+std::string NossoNumero6(const TWexoTitulo& title) {
+    return PadRightTo(title.NossoNumero(), 6, '0');
+}
+
+}  // namespace
+
+TWexoBancoMercantil::TWexoBancoMercantil(TWexoBanco& owner) : TWexoBancoClass(owner) {
+    Numero = 389;
+    Digito = 1;
+    Nome = "Banco Mercantil";
+    WalletWidth = 2;
+    TamanhoMaximoNossoNum = 6;
+}
+
+std::string TWexoBancoMercantil::CheckDigitFor(const TWexoTitulo& title,
+                                               const std::string& carteira) {
+    Calculator.ResetDefaults();
+    Calculator.CurrentWeight = 2;
+    Calculator.Document = Cedente().Agencia() + kCompositionInfix + carteira + NossoNumero6(title);
+    Calculator.Calculate();
+    return std::to_string(Calculator.FinalDigit);
+}
+
+std::string TWexoBancoMercantil::CompositionFor(const TWexoTitulo& title,
+                                                const std::string& carteira) {
+    return PadRightTo(Cedente().Agencia(), 4, '0') + kCompositionInfix + carteira +
+           NossoNumero6(title) + CheckDigitFor(title, carteira);
+}
+
+std::string TWexoBancoMercantil::NossoNumeroComposition(TWexoTitulo& title) {
+    return CompositionFor(title, title.Carteira());
+}
+
+std::string TWexoBancoMercantil::NossoNumeroCheckDigit(TWexoTitulo& title) {
+    return CheckDigitFor(title, title.Carteira());
+}
+
+std::string TWexoBancoMercantil::BuildBarcode(TWexoTitulo& title) {
+    const TWexoCedente& cedente = Cedente();
+    RequireDigits(PadRightTo(cedente.Agencia(), 4, '0'), "Agencia");
+    RequireDigits(NossoNumero6(title), "NossoNumero");
+    const std::string codigo_cedente = PadRightTo(cedente.CodigoCedente, 9, '0');
+    RequireDigits(codigo_cedente, "CodigoCedente");
+    // The carteira joins the free field unfitted: a one-digit carteira is zero-filled, and the
+    // check digit is taken over the digits that the barcode actually carries.
+    const std::string carteira = BarcodePiece(title.Carteira(), 2, "Carteira");
+    const std::string discount_flag = title.ValorDesconto > Money() ? "2" : "0";
+    return AssembleBarcode(title, CompositionFor(title, carteira) + codigo_cedente + discount_flag);
+}
+
+std::string TWexoBancoMercantil::FormatNossoNumero(TWexoTitulo& title) {
+    return CopyFrom(NossoNumeroComposition(title), 5);
+}
+
+std::string TWexoBancoMercantil::FormatBeneficiaryCode(TWexoTitulo&) {
+    const TWexoCedente& c = Cedente();
+    return c.Agencia() + "-" + c.AgenciaDigito + "/" + c.Conta() + "-" + c.ContaDigito;
+}
+
+}  // namespace wexo
