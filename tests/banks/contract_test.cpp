@@ -43,6 +43,9 @@ const BankCase kBanks[] = {
          c.Modalidade = "3";
      }},
     {TWexoTipoCobranca::cobBanrisul, true, true, "1", nullptr},
+    {TWexoTipoCobranca::cobBancoMercantil, true, false, "9", nullptr},
+    {TWexoTipoCobranca::cobHSBC, true, false, "00", nullptr},
+    {TWexoTipoCobranca::cobSantander, true, false, "102", nullptr},
 };
 
 class Contract : public test::EngineFixture, public ::testing::WithParamInterface<BankCase> {

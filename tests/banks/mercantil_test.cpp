@@ -112,10 +112,11 @@ TEST_F(MercantilTest, BarcodeAndTypeableLine) {
     TWexoTitulo& t = Title("123456", "09");
     const std::string free_field =
         std::string("1234") + "22" + "09" + "123456" + "0" + "123456780" + "0";
-    EXPECT_EQ(free_field, "1234220912345601234567800");
     EXPECT_EQ(Rules().BuildBarcode(t), "38991459800000100001234220912345601234567800");
+    EXPECT_EQ(Copy(Rules().BuildBarcode(t), 20, 25), free_field);
     EXPECT_EQ(Rules().BuildTypeableLine(Rules().BuildBarcode(t)),
-              "38991.23426 20912.345601 23456.780009 1 45980000010000");
+              // Modulo 10 sums: 50, 32 and 38.
+              "38991.23420 20912.345608 12345.678002 1 45980000010000");
 
     // A discount sets the last digit of the free field.
     t.ValorDesconto = Money::FromCents(1);
@@ -124,11 +125,11 @@ TEST_F(MercantilTest, BarcodeAndTypeableLine) {
 
 TEST_F(MercantilTest, CheckDigitDoesNotDependOnEarlierCalls) {
     TWexoTitulo& t = Title("123457", "9");
-    TWexoBoleto fresh;
-    fresh.Banco.SetTipoCobranca(TWexoTipoCobranca::cobBancoMercantil);
+    // The typeable line leaves the calculator in modulo 10 with weights 1..2.
     Rules().BuildTypeableLine("38991459800000100001234220912345601234567800");
     EXPECT_EQ(Rules().NossoNumeroCheckDigit(t), "9");
-    EXPECT_EQ(Rules().BuildBarcode(t), Rules().BuildBarcode(t));
+    Rules().BuildTypeableLine("38991459800000100001234220912345601234567800");
+    EXPECT_EQ(Rules().FormatNossoNumero(t), "22091234579");
 }
 
 TEST_F(MercantilTest, BarcodeFitsOrNamesTheField) {
