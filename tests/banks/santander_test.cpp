@@ -304,6 +304,18 @@ TEST_F(SantanderTest, TotalIsTheSumOfWrittenCents) {
     }
 }
 
+TEST_F(SantanderTest, RefusedDetailLeavesTheTotalAlone) {
+    Rules().RemittanceHeader400(1);
+    Rules().RemittanceDetail400(FullTitle());
+    TWexoTitulo& negative_carteira = FullTitle();
+    negative_carteira.SetCarteira("-5");
+    EXPECT_THROW(Rules().RemittanceDetail400(negative_carteira), Error);
+    TWexoTitulo& negative_value = FullTitle();
+    negative_value.ValorDocumento = Money::FromCents(-1);
+    EXPECT_THROW(Rules().RemittanceDetail400(negative_value), Error);
+    EXPECT_EQ(Rules().RemittanceTotal, Money::FromCents(125090));
+}
+
 TEST_F(SantanderTest, OnlyCnab400) {
     FullTitle();
     engine.LayoutRemessa = TWexoLayoutRemessa::c240;
