@@ -54,14 +54,16 @@ struct SampleBank {
     const char* tipo;
     const char* bank_number;
     const char* carteira;
+    const char* codigo_cedente;
 };
 
-// One line per bank: its selector name, its number in the barcode, the carteira of its sample.
+// One line per bank: its selector name, its number in the barcode, the carteira of its sample
+// and the beneficiary code the bank expects.
 const SampleBank kBanks[] = {
-    {"cobBancoDoBrasil", "001", "18"},
-    {"cobBancoMercantil", "389", "9"},
-    {"cobHSBC", "399", "00"},
-    {"cobSantander", "033", "102"},
+    {"cobBancoDoBrasil", "001", "18", "1234567"}, {"cobCaixaEconomica", "104", "RG", "123456"},
+    {"cobCaixaSicob", "104", "", "87000012345"},  {"cobBancoob", "756", "1", "1234567"},
+    {"cobBancoMercantil", "389", "9", "1234567"}, {"cobHSBC", "399", "00", "1234567"},
+    {"cobSantander", "033", "102", "1234567"},
 };
 
 class EveryBank : public ::testing::TestWithParam<SampleBank> {
@@ -81,7 +83,9 @@ TEST_P(EveryBank, FieldsDueIn2027) {
     const SampleBank& bank = GetParam();
     const std::string input = (folder / "in.json").string();
     std::ofstream(input, std::ios::binary) << R"({"TipoCobranca": ")" << bank.tipo << R"(",
-      "Cedente": {"Nome": "Empresa", "CodigoCedente": "1234567", "CodigoTransmissao": "123456789",
+      "Cedente": {"Nome": "Empresa", "CodigoCedente": ")"
+                                           << bank.codigo_cedente << R"(",
+                  "CodigoTransmissao": "123456789",
                   "Agencia": "1234", "AgenciaDigito": "5", "Conta": "12345", "ContaDigito": "6",
                   "Modalidade": "01", "Convenio": "1234567", "TipoInscricao": "pJuridica",
                   "CNPJCPF": "11222333000181"},
