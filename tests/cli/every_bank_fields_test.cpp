@@ -54,17 +54,31 @@ struct SampleBank {
     const char* tipo;
     const char* bank_number;
     const char* carteira;
-    const char* codigo_cedente;
+    // Beneficiary settings that differ from the common sample, as JSON.
+    const char* cedente;
 };
 
 // One line per bank: its selector name, its number in the barcode, the carteira of its sample
-// and the beneficiary code the bank expects.
+// and what its beneficiary needs besides the common sample.
+// clang-format off
 const SampleBank kBanks[] = {
-    {"cobBancoDoBrasil", "001", "18", "1234567"}, {"cobCaixaEconomica", "104", "RG", "123456"},
-    {"cobCaixaSicob", "104", "", "87000012345"},  {"cobBancoob", "756", "1", "1234567"},
-    {"cobBancoMercantil", "389", "9", "1234567"}, {"cobHSBC", "399", "00", "1234567"},
-    {"cobSantander", "033", "102", "1234567"},
+    {"cobBancoDoBrasil",  "001", "18",  "{}"},
+    {"cobCaixaEconomica", "104", "RG",  R"({"CodigoCedente": "123456"})"},
+    {"cobCaixaSicob",     "104", "",    R"({"CodigoCedente": "87000012345"})"},
+    {"cobBancoob",        "756", "1",   "{}"},
+    {"cobBradesco",       "237", "09",  "{}"},
+    {"cobItau",           "341", "109", "{}"},
+    {"cobSicred",         "748", "1",   R"({"AgenciaDigito": "02", "Modalidade": "3"})"},
+    {"cobBanrisul",       "041", "1",   "{}"},
+    {"cobBancoMercantil", "389", "9",   "{}"},
+    {"cobHSBC",           "399", "00",  "{}"},
+    {"cobSantander",      "033", "102", "{}"},
 };
+// clang-format on
+
+void PrintTo(const SampleBank& bank, std::ostream* os) {
+    *os << bank.tipo;
+}
 
 class EveryBank : public ::testing::TestWithParam<SampleBank> {
   protected:
@@ -76,25 +90,43 @@ class EveryBank : public ::testing::TestWithParam<SampleBank> {
     }
     ~EveryBank() override { fs::remove_all(folder); }
 
+    std::string SampleInput() const {
+        const SampleBank& bank = GetParam();
+        nlohmann::ordered_json cedente = {{"Nome", "Empresa"},
+                                          {"CodigoCedente", "1234567"},
+                                          {"CodigoTransmissao", "123456789"},
+                                          {"Agencia", "1234"},
+                                          {"AgenciaDigito", "5"},
+                                          {"Conta", "12345"},
+                                          {"ContaDigito", "6"},
+                                          {"Modalidade", "01"},
+                                          {"Convenio", "1234567"},
+                                          {"TipoInscricao", "pJuridica"},
+                                          {"CNPJCPF", "11222333000181"}};
+        const nlohmann::json overrides = nlohmann::json::parse(bank.cedente);
+        for (const auto& [key, value] : overrides.items()) {
+            cedente[key] = value;
+        }
+        const nlohmann::ordered_json input = {{"TipoCobranca", bank.tipo},
+                                              {"Cedente", cedente},
+                                              {"Titulos",
+                                               {{{"NossoNumero", "123"},
+                                                 {"Carteira", bank.carteira},
+                                                 {"Vencimento", "2027-03-10"},
+                                                 {"ValorDocumento", "1234.56"}}}}};
+        const std::string path = (folder / "in.json").string();
+        std::ofstream(path, std::ios::binary) << input.dump(2);
+        return path;
+    }
+
     fs::path folder;
 };
 
 TEST_P(EveryBank, FieldsDueIn2027) {
     const SampleBank& bank = GetParam();
-    const std::string input = (folder / "in.json").string();
-    std::ofstream(input, std::ios::binary) << R"({"TipoCobranca": ")" << bank.tipo << R"(",
-      "Cedente": {"Nome": "Empresa", "CodigoCedente": ")"
-                                           << bank.codigo_cedente << R"(",
-                  "CodigoTransmissao": "123456789",
-                  "Agencia": "1234", "AgenciaDigito": "5", "Conta": "12345", "ContaDigito": "6",
-                  "Modalidade": "01", "Convenio": "1234567", "TipoInscricao": "pJuridica",
-                  "CNPJCPF": "11222333000181"},
-      "Titulos": [{"NossoNumero": "123", "Carteira": ")"
-                                           << bank.carteira << R"(",
-                   "Vencimento": "2027-03-10", "ValorDocumento": "1234.56"}]})";
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(RunCli({"fields", input}, out, err), 0) << err.str() << out.str();
+    ASSERT_EQ(RunCli({"fields", SampleInput()}, out, err), 0) << err.str() << out.str();
     const auto fields = nlohmann::json::parse(out.str()).at(0);
     const std::string barcode = fields.at("BuildBarcode").get<std::string>();
     ASSERT_EQ(barcode.size(), 44u) << barcode;
