@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "batch/paradox_cursor.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
 
@@ -65,6 +66,10 @@ std::string DescribeAlias(const ConnectionSettings& s) {
 
 // Opens a Qt SQL connection for the settings under a fresh name. Raises with the reason.
 QSqlDatabase OpenDatabase(const ConnectionSettings& s, const std::string& name) {
+    if (s.driver == kParadoxDriver) {
+        throw Error("Não foi possível abrir " + DescribeAlias(s) +
+                    ": Paradox files are read only; this alias needs an SQL driver");
+    }
     if (!QSqlDatabase::isDriverAvailable(Q(s.driver))) {
         throw Error("Não foi possível abrir " + DescribeAlias(s) + ": driver " + s.driver +
                     " is not installed");
@@ -224,7 +229,10 @@ ConnectionSettings LoadAlias(const std::string& alias, const std::string& config
         }
         s.password = value;
     }
-    if (!database.empty()) {
+    if (s.driver == kParadoxDriver) {
+        // The folder of the Paradox files; the INI file's own folder when not named.
+        s.database = Utf8(QFileInfo(ini_path).absoluteDir().absoluteFilePath(Q(database)));
+    } else if (!database.empty()) {
         const bool file_based = s.driver == "QSQLITE";
         s.database = file_based && database != ":memory:"
                          ? Utf8(QFileInfo(ini_path).absoluteDir().absoluteFilePath(Q(database)))
@@ -236,6 +244,9 @@ ConnectionSettings LoadAlias(const std::string& alias, const std::string& config
 }
 
 std::unique_ptr<TableCursor> OpenIntegrationTable(const ConnectionSettings& settings) {
+    if (settings.driver == kParadoxDriver) {
+        return std::make_unique<ParadoxTableCursor>(settings.database);
+    }
     return std::make_unique<SqlTableCursor>(settings);
 }
 

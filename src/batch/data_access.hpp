@@ -13,6 +13,12 @@
 //   PasswordEnv=WEXO_ERP_PASSWORD   ; or Password=... in the file itself
 //   Options=connect_timeout=5       ; driver connect options
 //
+//   [AUTOMACAO]
+//   Driver=PARADOX            ; the ERP's own Paradox files, read only
+//   Database=dados            ; their folder, relative to the INI file's folder
+//
+// With PARADOX the integration table is the file zirovuzudadadavizWEXO.DB in that folder
+// (any case) with its .MB; AUTOMAC has to stay an SQL connection, since it is written to.
 // A missing file or section means the embedded default: the SQLite database
 // automacao.sqlite in the program folder, holding both tables. Passwords never appear in any
 // message: a driver's error text is scrubbed of the password before it is passed on.

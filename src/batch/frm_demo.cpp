@@ -239,6 +239,8 @@ void TfrmDemo::BitBtn1Click() {
         }
         TableCursor& table = *table_;
         table.First();
+        for (const std::string& warning : table.TakeWarnings())
+            ui_.Warning(warning);
         const DateTime started = settings_.clock->Now();
         WexoBoletoFC1.LayOut =
             table.AsText("GERAR_CARNE") == "S" ? TWexoBolLayOut::lCarne : TWexoBolLayOut::lFatura;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "util/date.hpp"
 
@@ -47,6 +48,9 @@ class TableCursor {
     // The named column of the current row; every column reads as null in an empty table.
     // Raises a wexo::Error naming a column the table does not have.
     virtual FieldValue Field(const std::string& column) const = 0;
+    // What the source noticed without stopping since the last call (a Paradox table's missing
+    // memo file), for the batch to pass on once per opening.
+    virtual std::vector<std::string> TakeWarnings() { return {}; }
 
     // Text: integers in decimal, reals by FloatText, dates "dd/mm/yyyy"; null gives "".
     std::string AsText(const std::string& column) const;
