@@ -90,6 +90,16 @@ std::vector<std::string> RawRecords(const fs::path& file) {
     return out;
 }
 
+// The program's lines on stderr, without the notices Qt itself prints there about the session
+// (a missing XDG_RUNTIME_DIR).
+std::vector<std::string> ErrorLines(const std::string& err) {
+    std::vector<std::string> out;
+    for (const std::string& line : Lines(err)) {
+        if (line.rfind("QStandardPaths: ", 0) != 0) out.push_back(line);
+    }
+    return out;
+}
+
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -221,7 +231,7 @@ TEST_F(ParadoxBatch, WritesEveryTitleOfTheTableWithItsAccentsInWindows1252) {
     const RunResult run = RunBatch(folder.path());
 
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ErrorLines(run.err), std::vector<std::string>{});
     const std::string file = Remessa() + "/" + kRemittanceName;
     EXPECT_EQ(Lines(run.out),
               (std::vector<std::string>{"remittance written to " + file, kSuccess}));
@@ -253,7 +263,7 @@ TEST_F(ParadoxBatch, AMissingMemoFileIsAWarningAndTheRunGoesOn) {
     const RunResult run = RunBatch(folder.path());
 
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Lines(run.err),
+    EXPECT_EQ(ErrorLines(run.err),
               std::vector<std::string>{"warning: " + Table().string() +
                                        ": memo file ZIROVUZUDADADAVIZWEXO.MB not found; memo and "
                                        "blob values kept outside the records are unavailable"});
@@ -281,7 +291,7 @@ TEST_F(ParadoxBatch, ADamagedOrMissingTableEndsTheRunNamingTheFile) {
         const RunResult run = RunBatch(folder.path());
 
         EXPECT_EQ(run.status, 1);
-        const auto err = Lines(run.err);
+        const auto err = ErrorLines(run.err);
         ASSERT_EQ(err.size(), 1u) << run.err;
         EXPECT_EQ(err[0].rfind(kErrorBox + c.message, 0), 0u) << run.err;
         EXPECT_EQ(run.out, "");
@@ -299,7 +309,7 @@ TEST_F(ParadoxBatch, TheErpWriteBackCannotBeAParadoxFolder) {
     const RunResult run = RunBatch(folder.path());
 
     EXPECT_EQ(run.status, 3);
-    const auto err = Lines(run.err);
+    const auto err = ErrorLines(run.err);
     ASSERT_EQ(err.size(), 5u) << run.err;
     EXPECT_EQ(err[0],
               "warning: CTARECEB not updated for DOCUMENTO NF4711/1, VENCTO 10/03/2026: Não foi "
