@@ -19,6 +19,7 @@
 //
 // With PARADOX the integration table is the file zirovuzudadadavizWEXO.DB in that folder
 // (any case) with its .MB; AUTOMAC has to stay an SQL connection, since it is written to.
+//
 // A missing file or section means the embedded default: the SQLite database
 // automacao.sqlite in the program folder, holding both tables. Passwords never appear in any
 // message: a driver's error text is scrubbed of the password before it is passed on.
