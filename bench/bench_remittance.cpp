@@ -1,0 +1,45 @@
+// Writes one Banco do Brasil CNAB 240 file of N titles and reports the file size and the
+// memory held by the titles before writing, so that bench/run can separate what the writer
+// adds from what the title list costs.
+//   bench_remittance TITLES FOLDER
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "bank_samples.hpp"
+
+namespace {
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM"); 0 when unknown.
+long StatusKb(const std::string& key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: bench_remittance TITLES FOLDER\n";
+        return 2;
+    }
+    const int titles = std::stoi(argv[1]);
+    const wexo::FixedClock clock(
+        wexo::DateTime(wexo::Date::FromYmd(2026, 12, 15), 14 * 3600 + 7 * 60 + 30));
+    auto engine =
+        wexo::bench::SampleEngine(wexo::TWexoTipoCobranca::cobBancoDoBrasil, titles, clock);
+    engine->LayoutRemessa = wexo::TWexoLayoutRemessa::c240;
+    engine->SetNomeArqRemessa((std::filesystem::path(argv[2]) / "bench.rem").string());
+    const long titles_kb = StatusKb("VmRSS");
+    const std::string path = engine->GenerateRemittance(1);
+    std::cout << "file_bytes " << std::filesystem::file_size(path) << "\n"
+              << "rss_with_titles_kb " << titles_kb << "\n"
+              << "peak_kb " << StatusKb("VmHWM") << "\n";
+    return 0;
+}
