@@ -37,9 +37,11 @@ void FixedRecord::Put(int from, int to, std::string_view piece) {
         throw std::logic_error(Where(name_, from, to) + ": value \"" + std::string(piece) +
                                "\" is not " + std::to_string(width) + " characters wide");
     }
-    // A record is one physical line, whatever a value carries.
+    // A record is one physical line, whatever a value carries. A stray byte of an incomplete
+    // UTF-8 sequence would merge with the next field's first bytes into one character and
+    // shorten the record, so it becomes "?" (what the code page writes for it anyway).
     const std::size_t at = text_.size();
-    text_.append(piece);
+    text_.append(ReplaceInvalidUtf8(piece));
     for (std::size_t i = at; i < text_.size(); ++i) {
         if (text_[i] == '\r' || text_[i] == '\n') text_[i] = ' ';
     }

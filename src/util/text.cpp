@@ -217,6 +217,17 @@ std::string JoinLines(const std::vector<std::string>& lines, std::string_view se
     return out;
 }
 
+std::string ReplaceInvalidUtf8(std::string_view text) {
+    std::string out(text);
+    if (IsAscii(text)) return out;
+    for (std::size_t i = 0; i < out.size();) {
+        const std::size_t len = CharLen(out, i);
+        if (len == 1 && static_cast<unsigned char>(out[i]) >= 0x80) out[i] = '?';
+        i += len;
+    }
+    return out;
+}
+
 std::string FlattenLineBreaks(std::string_view text) { return JoinLines(SplitLines(text), " "); }
 
 std::vector<std::string> SplitLines(std::string_view text) {

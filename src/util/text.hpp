@@ -78,6 +78,9 @@ std::string JoinLines(const std::vector<std::string>& lines, std::string_view se
 
 // text with every CR and LF replaced by one blank each sequence ("a\r\nb" gives "a b").
 std::string FlattenLineBreaks(std::string_view text);
+// text with every byte that does not belong to a complete UTF-8 sequence replaced by "?"; the
+// character count stays the same, and the text can no longer join with what follows it.
+std::string ReplaceInvalidUtf8(std::string_view text);
 
 // Splits text at CR LF, CR or LF.
 std::vector<std::string> SplitLines(std::string_view text);

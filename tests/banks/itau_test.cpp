@@ -426,6 +426,19 @@ TEST_F(ItauTest, Cnab240Fields) {
     EXPECT_EQ(records[1].substr(17, 1), "3");
 }
 
+TEST_F(ItauTest, StrayUtf8BytesKeepEveryRecordWide) {
+    // An account digit ending in half a character and a carteira starting with the other half
+    // sit side by side in segment P.
+    engine.Cedente.ContaDigito = "\xC3";
+    TWexoTitulo& t = AddTitle("\xA9\xA9\xA9", "1");
+    for (const std::string& r : SplitRecords(engine.Banco.RemittanceDetail240(t))) {
+        EXPECT_EQ(CharCount(r), 240u);
+    }
+    for (const std::string& r : SplitRecords(engine.Banco.RemittanceDetail400(t))) {
+        EXPECT_EQ(CharCount(r), 400u);
+    }
+}
+
 TEST_F(ItauTest, Cnab240TrailerPair) {
     TRemittanceLines lines = {"header", "title"};
     const std::string lot = std::string("341") + "0001" + "5" + S(9) + "000004" + "000000" + Z(17) +

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "util/error.hpp"
+#include "util/text.hpp"
 
 namespace wexo {
 namespace {
@@ -66,6 +67,16 @@ TEST(FixedRecord, NegativeNumbersAreRefused) {
     EXPECT_THROW(big.Cents(1, 4, Money::FromCents(10000), "ValorDocumento"), Error);
     FixedRecord fits("rec", 4);
     EXPECT_EQ(fits.Cents(1, 4, Money::FromCents(9999), "ValorDocumento").Finish(), "9999");
+}
+
+TEST(FixedRecord, StrayUtf8BytesCannotJoinNeighbouringFields) {
+    // "\xC3" ends one field and "\xA9" starts the next: joined they would read as one "é" and
+    // the record would lose a character.
+    FixedRecord r("rec", 6);
+    r.Alpha(1, 2, "a\xC3").Alpha(3, 4, "\xA9" "b").Alpha(5, 6, "\xC3\xA9");
+    const std::string record = r.Finish();
+    EXPECT_EQ(record, "a??b\xC3\xA9 ");
+    EXPECT_EQ(CharCount(record), 6u);
 }
 
 }  // namespace
