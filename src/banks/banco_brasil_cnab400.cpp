@@ -72,7 +72,8 @@ std::string Fit2(const std::string& instruction) {
 }
 
 struct Instructions {
-    std::string codes;
+    std::string first;
+    std::string second;
     std::string protest_days;
 };
 
@@ -85,11 +86,11 @@ Instructions InstructionsOf(const TWexoTitulo& t) {
     if (t.DataProtesto.Serial() > 0 && t.DataProtesto > t.Vencimento) {
         const std::string days =
             PadLeftTo(std::to_string(DaysBetween(t.Vencimento, t.DataProtesto)), 2, '0');
-        if (i1.empty() || i1 == "06") return {"06" + Fit2(i2), days};
-        if (i2.empty() || i2 == "06") return {Fit2(i1) + "06", days};
-        return {Fit2(i1) + Fit2(i2), days};
+        if (i1.empty() || i1 == "06") return {"06", Fit2(i2), days};
+        if (i2.empty() || i2 == "06") return {Fit2(i1), "06", days};
+        return {Fit2(i1), Fit2(i2), days};
     }
-    return {Fit2(i1) + Fit2(i2), "00"};
+    return {Fit2(i1), Fit2(i2), "00"};
 }
 
 std::string DiscountDate(const TWexoTitulo& t) {
@@ -189,7 +190,8 @@ std::string TWexoBancoBrasil::TitleRecord400(TWexoTitulo& t) {
         .Lit(148, 149, KindCode(t.EspecieDoc))
         .Lit(150, 150, t.Aceite == TWexoAceite::acSim ? "A" : "N")
         .Num(151, 156, t.DataDocumento.Format("ddmmyy"))
-        .Fitted(157, 160, instructions.codes)
+        .Fitted(157, 158, instructions.first)
+        .Fitted(159, 160, instructions.second)
         .Cents(161, 173, t.ValorMoraJuros, "ValorMoraJuros")
         .Num(174, 179, DiscountDate(t))
         .Cents(180, 192, t.ValorDesconto, "ValorDesconto")
