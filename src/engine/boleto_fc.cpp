@@ -110,7 +110,12 @@ void TWexoBoletoFCClass::LoadBankLogo(TWexoPicture& picture, int bank_number) {
 }
 
 std::string TWexoBoletoFCClass::OutputPath() {
-    return JoinPath(DirArqPDF_HTML(), NomeArquivo);
+    // A full path in NomeArquivo names the file itself; prefixing the folder would double it.
+    const std::string& n = NomeArquivo;
+    const bool absolute =
+        !n.empty() && (n[0] == '/' || n[0] == '\\' ||
+                       (n.size() >= 3 && n[1] == ':' && (n[2] == '\\' || n[2] == '/')));
+    return absolute ? n : JoinPath(DirArqPDF_HTML(), n);
 }
 
 }  // namespace wexo

@@ -76,7 +76,8 @@ class TWexoBoletoFCClass : public TWexoComponent {
     // DirLogo + separator + the engine's bank number in three digits + ".bmp".
     std::string LogoFileName();
 
-    // The file that GeneratePDF/GenerateHTML writes: DirArqPDF_HTML + separator + NomeArquivo.
+    // The file that GeneratePDF/GenerateHTML writes: DirArqPDF_HTML + separator + NomeArquivo,
+    // or NomeArquivo itself when it is a full path.
     std::string OutputPath();
 
     // Called by an engine that links or unlinks itself from its side.

@@ -195,6 +195,8 @@ TEST_F(Boleto, PrintingChecksAndDelegation) {
     EXPECT_TRUE(printer.MostrarPreview);
     EXPECT_TRUE(printer.MostrarSetup);
     EXPECT_EQ(printer.OutputPath(), folder.string() + "/b.pdf");
+    printer.NomeArquivo = "/out/c.pdf";
+    EXPECT_EQ(printer.OutputPath(), "/out/c.pdf");
 }
 
 TEST_F(Boleto, LinkIsTwoWayAndClearedOnDestruction) {
