@@ -36,7 +36,7 @@ fuzz-long: deps
 	./scripts/fuzz 600
 
 # Every test: the normal and the sanitizer builds. The short fuzz runs (make test-fuzz) join
-# once the open util finding (Date parsing of huge years) is fixed.
+# once the open fuzz_util finding (tests/fuzz/corpus/util/open-finding-*) is fixed.
 test: test-normal test-asan
 
 run: build
