@@ -35,9 +35,8 @@ test-fuzz: deps
 fuzz-long: deps
 	./scripts/fuzz 600
 
-# Every test: the normal and the sanitizer builds. The short fuzz runs (make test-fuzz) join
-# once the open fuzz_util finding (tests/fuzz/corpus/util/open-finding-*) is fixed.
-test: test-normal test-asan
+# Every test: the normal and the sanitizer builds, then a short run of every fuzz target.
+test: test-normal test-asan test-fuzz
 
 run: build
 	./scripts/run-demo build

@@ -13,8 +13,9 @@ using std::chrono::year_month_day;
 
 constexpr sys_days kEpoch = sys_days{year{1899} / 12 / 30};
 
+// Date parts are short; nine digits is the most an int holds without overflow.
 bool ParseFixedInt(std::string_view s, int& out) {
-    if (!IsAllDigits(s)) return false;
+    if (s.size() > 9 || !IsAllDigits(s)) return false;
     out = 0;
     for (char c : s) out = out * 10 + (c - '0');
     return true;

@@ -71,6 +71,8 @@ TEST(Date, Parsing) {
     EXPECT_EQ(Date::ParseBrazilian("31/12/1999", 2026)->Iso(), "1999-12-31");
     EXPECT_FALSE(Date::ParseBrazilian("  /  /  ", 2026).has_value());
     EXPECT_FALSE(Date::ParseBrazilian("31/02/10", 2026).has_value());
+    EXPECT_FALSE(Date::ParseBrazilian("3000000000000000/077/", 2026).has_value());
+    EXPECT_FALSE(Date::ParseBrazilian("01/01/99999999999", 2026).has_value());
     EXPECT_EQ(DateTime::ParseIso("2026-12-15T14:07:30")->FormatTime("hh:nn:ss"), "14:07:30");
     EXPECT_FALSE(DateTime::ParseIso("2026-12-15T24:00:00").has_value());
 }
