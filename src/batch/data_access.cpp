@@ -254,46 +254,98 @@ ErpReceivables::ErpReceivables(ConnectionSettings settings)
     : settings_(std::move(settings)), connection_name_(UniqueConnectionName(settings_.alias)) {}
 
 ErpReceivables::~ErpReceivables() {
-    CloseDatabase(connection_name_);
+    Disconnect();
 }
 
 void ErpReceivables::Connect() {
-    if (QSqlDatabase::contains(Q(connection_name_))) {
+    if (update_ != nullptr) {
         if (QSqlDatabase::database(Q(connection_name_), false).isOpen()) return;
-        CloseDatabase(connection_name_);
+        Disconnect();
     }
     OpenDatabase(settings_, connection_name_);
-}
-
-void ErpReceivables::StoreNossoNumero(const std::string& documento, Date vencimento,
-                                      const std::string& nosso_numero) {
-    Connect();
-    QSqlDatabase db = QSqlDatabase::database(Q(connection_name_), false);
-    QSqlQuery query(db);
+    update_ = std::make_unique<QSqlQuery>(QSqlDatabase::database(Q(connection_name_), false));
     // The texts reach the server only as bound values, never inside the statement.
-    const bool ok =
-        query.prepare(QStringLiteral("update CTARECEB set NOSSO_NRO =:NossoNumero, "
-                                     "COMPH_CX=:Comp where DOCUMENTO =:Documento and "
-                                     "VENCTO=:Venc"));
-    if (ok) {
-        const auto ymd = vencimento.Ymd();
-        query.bindValue(QStringLiteral(":NossoNumero"), Q(nosso_numero));
-        query.bindValue(QStringLiteral(":Comp"), Q(nosso_numero));
-        query.bindValue(QStringLiteral(":Documento"), Q(documento));
-        query.bindValue(QStringLiteral(":Venc"),
-                        QDate(static_cast<int>(ymd.year()), static_cast<int>(unsigned(ymd.month())),
-                              static_cast<int>(unsigned(ymd.day()))));
-    }
-    if (!ok || !query.exec()) {
-        const std::string reason = ErrorText(query.lastError(), settings_.password);
-        // A dropped server connection is reopened by the next update.
-        if (!db.isOpen() || query.lastError().type() == QSqlError::ConnectionError) {
-            query.clear();
-            db = QSqlDatabase();
-            CloseDatabase(connection_name_);
-        }
+    if (!update_->prepare(QStringLiteral("update CTARECEB set NOSSO_NRO =:NossoNumero, "
+                                         "COMPH_CX=:Comp where DOCUMENTO =:Documento and "
+                                         "VENCTO=:Venc"))) {
+        const std::string reason = ErrorText(update_->lastError(), settings_.password);
+        Disconnect();
         throw Error(reason);
     }
+}
+
+void ErpReceivables::Disconnect() {
+    update_.reset();
+    CloseDatabase(connection_name_);
+}
+
+std::optional<std::string> ErpReceivables::Execute(const WriteBack& write_back) {
+    const auto ymd = write_back.vencimento.Ymd();
+    update_->bindValue(QStringLiteral(":NossoNumero"), Q(write_back.nosso_numero));
+    update_->bindValue(QStringLiteral(":Comp"), Q(write_back.nosso_numero));
+    update_->bindValue(QStringLiteral(":Documento"), Q(write_back.documento));
+    update_->bindValue(QStringLiteral(":Venc"),
+                       QDate(static_cast<int>(ymd.year()), static_cast<int>(unsigned(ymd.month())),
+                             static_cast<int>(unsigned(ymd.day()))));
+    if (update_->exec()) return std::nullopt;
+    return ErrorText(update_->lastError(), settings_.password);
+}
+
+bool ErpReceivables::ConnectionLost() const {
+    return update_ == nullptr || update_->lastError().type() == QSqlError::ConnectionError ||
+           !QSqlDatabase::database(Q(connection_name_), false).isOpen();
+}
+
+bool ErpReceivables::CommitGroup(const std::vector<WriteBack>& group) {
+    QSqlDatabase db = QSqlDatabase::database(Q(connection_name_), false);
+    bool ok = db.transaction();
+    for (auto it = group.begin(); ok && it != group.end(); ++it)
+        ok = !Execute(*it).has_value();
+    if (ok) ok = db.commit();
+    if (!ok) db.rollback();
+    return ok;
+}
+
+std::vector<WriteBackOutcome> ErpReceivables::Store(WriteBack write_back) {
+    if (queued_.empty()) first_queued_ = std::chrono::steady_clock::now();
+    queued_.push_back(std::move(write_back));
+    if (queued_.size() >= kGroupSize ||
+        std::chrono::steady_clock::now() - first_queued_ >= kGroupDelay) {
+        return Flush();
+    }
+    return {};
+}
+
+std::vector<WriteBackOutcome> ErpReceivables::Flush() {
+    std::vector<WriteBack> group;
+    group.swap(queued_);
+    std::vector<WriteBackOutcome> outcomes;
+    outcomes.reserve(group.size());
+    if (group.empty()) return outcomes;
+    try {
+        Connect();
+    } catch (const std::exception& e) {
+        for (WriteBack& write_back : group)
+            outcomes.push_back({std::move(write_back), e.what()});
+        return outcomes;
+    }
+    const bool committed = CommitGroup(group);
+    // Without the group's transaction each write-back is its own, so one failure is one row.
+    for (WriteBack& write_back : group) {
+        std::string error;
+        if (!committed) {
+            try {
+                Connect();
+                error = Execute(write_back).value_or("");
+                // A dropped server connection is reopened for the next statement.
+                if (!error.empty() && ConnectionLost()) Disconnect();
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+        }
+        outcomes.push_back({std::move(write_back), std::move(error)});
+    }
+    return outcomes;
 }
 
 }  // namespace wexo

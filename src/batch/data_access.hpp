@@ -25,11 +25,16 @@
 // message: a driver's error text is scrubbed of the password before it is passed on.
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "batch/table_cursor.hpp"
 #include "util/date.hpp"
+
+class QSqlQuery;
 
 namespace wexo {
 
@@ -59,26 +64,58 @@ ConnectionSettings LoadAlias(const std::string& alias, const std::string& config
 // Opens the integration table of the alias for reading, row after row in SEQUENCIA order.
 std::unique_ptr<TableCursor> OpenIntegrationTable(const ConnectionSettings& settings);
 
-// The ERP's receivables table. Connects on first use and again after a failed attempt, so a
-// server that comes back is reached by the next update.
+// One nosso número to store in the ERP's receivables table.
+struct WriteBack {
+    std::string documento;
+    Date vencimento;
+    std::string nosso_numero;
+};
+
+// What became of a write-back: committed (error empty) or failed with the reason.
+struct WriteBackOutcome {
+    WriteBack write_back;
+    std::string error;
+};
+
+// The ERP's receivables table. Write-backs are committed in groups, one transaction each, so a
+// long batch does not pay one disk flush per row; an outcome is only reported once its group
+// is committed, so what was reported done survives a crash of the program. A group whose
+// transaction fails is replayed one statement at a time, so one bad row costs only its own
+// write-back. Connects on first use and again after a failed attempt, so a server that comes
+// back is reached by the next group.
 class ErpReceivables {
   public:
+    // A group is committed when it holds this many write-backs or its first one waited this long.
+    static constexpr std::size_t kGroupSize = 500;
+    static constexpr std::chrono::milliseconds kGroupDelay{1000};
+
     explicit ErpReceivables(ConnectionSettings settings);
     ~ErpReceivables();
     ErpReceivables(const ErpReceivables&) = delete;
     ErpReceivables& operator=(const ErpReceivables&) = delete;
 
-    // Stores the nosso número in NOSSO_NRO and COMPH_CX of the rows with this document and due
-    // date; a document with no row is no error. Raises a wexo::Error with the reason when the
-    // database cannot be reached or the statement fails.
-    void StoreNossoNumero(const std::string& documento, Date vencimento,
-                          const std::string& nosso_numero);
+    // Queues the nosso número for NOSSO_NRO and COMPH_CX of the rows with this document and
+    // due date (a document with no row is no error). Returns the outcomes of the group it
+    // completed, if any.
+    std::vector<WriteBackOutcome> Store(WriteBack write_back);
+    // Commits what is queued; returns its outcomes. Queued write-backs that are never flushed
+    // are lost on purpose: nothing was reported about them.
+    std::vector<WriteBackOutcome> Flush();
 
   private:
     void Connect();
+    void Disconnect();
+    // Runs the update for one write-back on the open connection; the reason when it fails.
+    std::optional<std::string> Execute(const WriteBack& write_back);
+    bool ConnectionLost() const;
+    // Runs the group in one transaction; false (and nothing stored) when any part fails.
+    bool CommitGroup(const std::vector<WriteBack>& group);
 
     ConnectionSettings settings_;
     std::string connection_name_;
+    std::unique_ptr<QSqlQuery> update_;  // the prepared update, while connected
+    std::vector<WriteBack> queued_;
+    std::chrono::steady_clock::time_point first_queued_;
 };
 
 }  // namespace wexo

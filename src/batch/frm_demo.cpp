@@ -30,6 +30,12 @@ namespace {
 
 constexpr const char* kErrorBoxText = "Não foi Possivel Executar a Operação de Cobrança!";
 constexpr const char* kRemittanceDone = "Geração Arquivo Bancário efetuado com Sucesso!";
+
+std::string WriteBackFailure(const std::string& documento, const std::string& vencimento,
+                             const std::string& reason) {
+    return "CTARECEB not updated for DOCUMENTO " + documento + ", VENCTO " +
+           (vencimento.empty() ? "(none)" : vencimento) + ": " + reason;
+}
 constexpr int kEnterKey = 13;
 
 QString Q(const std::string& s) {
@@ -252,6 +258,8 @@ void TfrmDemo::BitBtn1Click() {
             }
             table.Next();
         }
+        // Every nosso número is in the ERP before the file that carries it exists.
+        FlushWriteBacks();
         if (table.AsText("TIPO") != "B") {
             const std::string name = "CB" + FileNumberText(table.AsText("NUM_ARQUIVO")) + "_" +
                                      std::to_string(started.Hour()) + "_" +
@@ -267,6 +275,8 @@ void TfrmDemo::BitBtn1Click() {
         WexoBoleto1.ListadeBoletos.Clear();
     } catch (const std::exception& e) {
         failed_ = true;
+        // The titles entered before the failure keep their write-backs.
+        FlushWriteBacks();
         ui_.ShowError(std::string(kErrorBoxText) + "\r\r" + e.what());
     }
     QCoreApplication::exit(ExitStatus());
@@ -422,11 +432,28 @@ void TfrmDemo::AtualizaDados(const std::string& documento, const std::string& ve
                 LoadAlias(kErpAlias, settings_.config_file, WexoBoleto1.ProgramFolder()));
         }
         const Date venc = ReadDateText(vencimento, ReferenceYear());
-        erp_->StoreNossoNumero(documento, venc, nosso_numero);
+        ReportWriteBacks(erp_->Store({documento, venc, nosso_numero}));
     } catch (const std::exception& e) {
         ++failed_write_backs_;
-        ui_.Warning("CTARECEB not updated for DOCUMENTO " + documento + ", VENCTO " +
-                    (vencimento.empty() ? "(none)" : vencimento) + ": " + e.what());
+        ui_.Warning(WriteBackFailure(documento, vencimento, e.what()));
+    }
+}
+
+void TfrmDemo::FlushWriteBacks() {
+    if (erp_ != nullptr) ReportWriteBacks(erp_->Flush());
+}
+
+void TfrmDemo::ReportWriteBacks(const std::vector<WriteBackOutcome>& outcomes) {
+    for (const WriteBackOutcome& outcome : outcomes) {
+        const WriteBack& w = outcome.write_back;
+        const std::string vencimento = w.vencimento.Format("dd/mm/yyyy");
+        if (outcome.error.empty()) {
+            ui_.WriteBackDone("CTARECEB updated: DOCUMENTO " + w.documento + ", VENCTO " +
+                              vencimento + ", NOSSO_NRO " + w.nosso_numero);
+        } else {
+            ++failed_write_backs_;
+            ui_.Warning(WriteBackFailure(w.documento, vencimento, outcome.error));
+        }
     }
 }
 

@@ -28,6 +28,7 @@ class QLineEdit;
 namespace wexo {
 
 class ErpReceivables;
+struct WriteBackOutcome;
 class TableCursor;
 class UserInterface;
 
@@ -126,6 +127,9 @@ class TfrmDemo : public QWidget {
     void RefreshManualView();
     void RunCommand(void (TfrmDemo::*handler)());
     void StageRow();
+    // Commits the queued write-backs and reports each outcome.
+    void FlushWriteBacks();
+    void ReportWriteBacks(const std::vector<WriteBackOutcome>& outcomes);
     void PrintBoletos();
     int ReferenceYear() const;
     std::string CurrentDocumento() const;

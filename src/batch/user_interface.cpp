@@ -39,6 +39,7 @@ class HeadlessInterface : public UserInterface {
     void Warning(const std::string& text) override {
         err_ << "warning: " << OneLine(text) << std::endl;
     }
+    void WriteBackDone(const std::string& text) override { out_ << OneLine(text) << std::endl; }
     void FileWritten(const std::string& what, const std::string& path) override {
         out_ << what << " written to " << path << std::endl;
     }

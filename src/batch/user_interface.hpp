@@ -25,6 +25,8 @@ class UserInterface {
                                                 const std::string& default_text) = 0;
     // A warning that needs no answer (a failed ERP write-back): always one line on stderr.
     virtual void Warning(const std::string& text) = 0;
+    // A nosso número committed to the ERP: always one line on stdout.
+    virtual void WriteBackDone(const std::string& text) = 0;
     // Where an output file was written: always one line on stdout.
     virtual void FileWritten(const std::string& what, const std::string& path) = 0;
 };

@@ -93,8 +93,13 @@ TEST_F(BatchRun, WritesTheRemittanceAndStoresEachNossoNumeroInTheErp) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string file = Remessa() + "/CB000012_14_7_30.rem";
     EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{"CB000012_14_7_30.rem"});
+    // Each write-back is reported once committed, before the file is written.
     EXPECT_EQ(Lines(run.out),
-              (std::vector<std::string>{"remittance written to " + file, kSuccess}));
+              (std::vector<std::string>{
+                  "CTARECEB updated: DOCUMENTO 20481, VENCTO 15/01/2027, NOSSO_NRO 0000000101",
+                  "CTARECEB updated: DOCUMENTO 20482, VENCTO 20/01/2027, NOSSO_NRO 0000000102",
+                  "CTARECEB updated: DOCUMENTO 30999, VENCTO 15/01/2027, NOSSO_NRO 0000000007",
+                  "remittance written to " + file, kSuccess}));
     const std::vector<std::string> expected = {
         FileHeader("000012"),
         LotHeader("00000012"),
@@ -141,7 +146,11 @@ TEST_F(BatchRun, TipoBOnTheLastRowWritesThePdfInsteadOfTheRemittance) {
 
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string pdf = folder.File("Boleto.pdf");
-    EXPECT_EQ(Lines(run.out), std::vector<std::string>{"PDF written to " + pdf});
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{
+                  "CTARECEB updated: DOCUMENTO 20481, VENCTO 15/01/2027, NOSSO_NRO 0000000101",
+                  "CTARECEB updated: DOCUMENTO 20482, VENCTO 15/01/2027, NOSSO_NRO 0000000102",
+                  "PDF written to " + pdf}));
     EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{});
     // The write-backs happen before printing, as for the remittance.
     EXPECT_EQ(ReadErp(Database()).at(0).nosso_nro, "0000000101");
@@ -179,7 +188,13 @@ TEST_F(BatchRun, FailuresEndWithTheErrorBoxAndNoRemittance) {
         const char* name;
         std::vector<Row> rows;
         std::string message;
+        // The titles entered before the failure keep their write-backs.
+        std::vector<std::string> written = {};
     };
+    const std::string written_20481 =
+        "CTARECEB updated: DOCUMENTO 20481, VENCTO 15/01/2027, NOSSO_NRO 0000000101";
+    const std::string written_20482 =
+        "CTARECEB updated: DOCUMENTO 20482, VENCTO 15/01/2027, NOSSO_NRO 0000000102";
     Row no_cnpj = BancoDoBrasilRow(1, "20481", "101");
     no_cnpj["CNPJ_EMPRESA"] = "";
     Row caixa1 = BancoDoBrasilRow(1, "20481", "101");
@@ -196,13 +211,16 @@ TEST_F(BatchRun, FailuresEndWithTheErrorBoxAndNoRemittance) {
         {"BANCO 104 on every row",
          {caixa1, caixa2},
          "Geracao do arquivo Remessa em 240 colunas não implementada para o banco Não "
-         "definido."},
+         "definido.",
+         {written_20481, written_20482}},
         {"BANCO 104 on every row, printing",
          {caixa1, caixa_print},
-         "Banco não definido, impossivel listar boleto"},
+         "Banco não definido, impossivel listar boleto",
+         {written_20481, written_20482}},
         {"null VENCIMENTO",
          {BancoDoBrasilRow(1, "20481", "101"), no_due_date},
-         "'  /  /  ' não é uma data válida"},
+         "'  /  /  ' não é uma data válida",
+         {written_20481}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,7 +229,7 @@ TEST_F(BatchRun, FailuresEndWithTheErrorBoxAndNoRemittance) {
         const RunResult run = RunBatch(here.path());
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(Contains(Lines(run.err), kErrorBox + c.message)) << run.err;
-        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(Lines(run.out), c.written);
         EXPECT_EQ(FilesIn(here.File("remessa")), std::vector<std::string>{});
         EXPECT_FALSE(std::ifstream(here.File("Boleto.pdf")).good());
     }

@@ -167,7 +167,10 @@ void CreateDatabase(const std::string& file, const std::vector<Row>& rows,
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(Q(file));
         if (!db.open()) throw std::runtime_error("cannot create " + file);
+        // One transaction: a disk flush per inserted row makes large tables slow to build.
+        db.transaction();
         FillDatabase(db, rows, erp, QStringLiteral("REAL"));
+        db.commit();
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

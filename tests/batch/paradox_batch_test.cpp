@@ -234,7 +234,13 @@ TEST_F(ParadoxBatch, WritesEveryTitleOfTheTableWithItsAccentsInWindows1252) {
     EXPECT_EQ(ErrorLines(run.err), std::vector<std::string>{});
     const std::string file = Remessa() + "/" + kRemittanceName;
     EXPECT_EQ(Lines(run.out),
-              (std::vector<std::string>{"remittance written to " + file, kSuccess}));
+              (std::vector<std::string>{
+                  "CTARECEB updated: DOCUMENTO NF4711/1, VENCTO 10/03/2026, NOSSO_NRO 0000000001",
+                  "CTARECEB updated: DOCUMENTO 4711/3, VENCTO 15/06/2026, NOSSO_NRO 0000000002",
+                  "CTARECEB updated: DOCUMENTO NF4720, VENCTO 30/09/2026, NOSSO_NRO 0000000003",
+                  "CTARECEB updated: DOCUMENTO NF4731/1, VENCTO 21/12/2026, NOSSO_NRO 0000000004",
+                  "CTARECEB updated: DOCUMENTO NF4799/2, VENCTO 15/01/2027, NOSSO_NRO 0000000005",
+                  "remittance written to " + file, kSuccess}));
     EXPECT_EQ(RawRecords(file), ExpectedRemittance());
     EXPECT_EQ(ReadErp(Erp()), (std::vector<ErpRow>{
                                   {"4711/3", "2026-06-15", "0000000002", "0000000002"},
