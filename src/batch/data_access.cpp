@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -140,6 +141,7 @@ class SqlTableCursor : public TableCursor {
 
     void First() override {
         rows_.clear();
+        column_index_.clear();
         position_ = 0;
         CloseDatabase(name_);
         {
@@ -177,7 +179,10 @@ class SqlTableCursor : public TableCursor {
         // Past the end the last row stays current.
         const QSqlRecord& row =
             rows_.empty() ? empty_ : rows_[std::min(position_, rows_.size() - 1)];
-        const int index = row.indexOf(Q(column));
+        // Every row of the result has the same columns: look each name up once.
+        auto [cached, added] = column_index_.try_emplace(column, -1);
+        if (added) cached->second = row.indexOf(Q(column));
+        const int index = cached->second;
         if (index < 0) {
             throw Error("Campo " + column + " não encontrado na tabela " +
                         std::string(kIntegrationTable));
@@ -190,6 +195,7 @@ class SqlTableCursor : public TableCursor {
     std::string name_;
     std::vector<QSqlRecord> rows_;
     QSqlRecord empty_;
+    mutable std::map<std::string, int> column_index_;
     std::size_t position_ = 0;
 };
 

@@ -55,8 +55,13 @@ std::size_t TListadeBoletos::Add(std::unique_ptr<TWexoTitulo> title) {
 }
 
 std::size_t TListadeBoletos::IndexOf(const TWexoTitulo& title) const {
+    // Remittance records ask in list order: the last answer or the one after it is the usual hit,
+    // which keeps a file of n titles linear instead of quadratic.
+    for (std::size_t i : {last_index_, last_index_ + 1}) {
+        if (i < items_.size() && items_[i].get() == &title) return last_index_ = i;
+    }
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (items_[i].get() == &title) return i;
+        if (items_[i].get() == &title) return last_index_ = i;
     }
     return items_.size();
 }

@@ -131,6 +131,7 @@ class TListadeBoletos {
 
   private:
     std::vector<std::unique_ptr<TWexoTitulo>> items_;
+    mutable std::size_t last_index_ = 0;
 };
 
 }  // namespace wexo

@@ -60,6 +60,19 @@ TEST(Titulo, DefaultsNameTheSelectedBankAndTheClock) {
     EXPECT_TRUE(engine.ListadeBoletos.Empty());
 }
 
+TEST(ListadeBoletos, IndexOfFindsEveryTitleInAnyOrder) {
+    TWexoBoleto engine;
+    std::vector<TWexoTitulo*> titles;
+    for (int i = 0; i < 5; ++i) titles.push_back(&engine.AddTitle());
+    for (std::size_t i : {0u, 1u, 2u, 4u, 3u, 3u, 0u, 4u}) {
+        EXPECT_EQ(engine.ListadeBoletos.IndexOf(*titles[i]), i);
+    }
+    TWexoBoleto other;
+    EXPECT_EQ(engine.ListadeBoletos.IndexOf(other.AddTitle()), 5u);
+    engine.ListadeBoletos.Clear();
+    EXPECT_EQ(engine.ListadeBoletos.IndexOf(*titles[0]), 0u) << "an empty list holds nothing";
+}
+
 TEST(Titulo, InstalmentsAreCheckedOnlyForBooklets) {
     TWexoBoleto engine;
     TWexoBoletoFCClass printer;
