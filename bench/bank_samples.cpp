@@ -9,7 +9,7 @@ std::string SampleCarteira(TWexoTipoCobranca tipo) {
         case TWexoTipoCobranca::cobCaixaEconomica:
             return "SR";
         case TWexoTipoCobranca::cobHSBC:
-            return "CSB";
+            return "000";
         default:
             return "1";
     }
@@ -31,6 +31,12 @@ std::unique_ptr<TWexoBoleto> SampleEngine(TWexoTipoCobranca tipo, int titles, co
     c.ContaDigito = "6";
     c.Modalidade = "01";
     c.Convenio = "1234567";
+    // The beneficiary codes whose width the bank's barcode fixes.
+    if (tipo == TWexoTipoCobranca::cobCaixaEconomica) c.CodigoCedente = "123456";
+    if (tipo == TWexoTipoCobranca::cobSicred) {
+        c.CodigoCedente = "12345";
+        c.Modalidade = "1";
+    }
     c.Cidade = "São Paulo";
     c.UF = "SP";
     c.CEP = "01001000";

@@ -1,5 +1,7 @@
 #include "engine/banco_class.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
 
 #include "engine/boleto.hpp"
@@ -9,6 +11,14 @@
 
 namespace wexo {
 namespace {
+
+// value (0 or more) written with exactly width digits, zeros in front; callers check the range.
+void AppendZeroPadded(std::string& out, std::size_t width, std::int64_t value) {
+    char digits[20];
+    const auto length =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    out.append(width > length ? width - length : 0, '0').append(digits, std::min(length, width));
+}
 
 const Date kFactorBase = Date::FromYmd(1997, 10, 7);
 // From this day the factor restarts at 1000 (the day before is 9999) and cycles 1000..9999.
@@ -160,14 +170,14 @@ std::string TWexoBancoClass::AssembleBarcode(const TWexoTitulo& title,
         throw Error("Campo livre do código de barras do banco " + Nome +
                     " deve ter 25 dígitos: \"" + std::string(free_field) + "\"");
     }
-    const std::string bank = ZeroPadInt(3, Numero);
-    const std::string value = ZeroPadInt(10, cents);
-    std::string body;
-    body.reserve(43);
-    body.append(bank).append("9").append(factor).append(value).append(free_field);
     std::string barcode;
     barcode.reserve(44);
-    barcode.append(body, 0, 4).append(BarcodeCheckDigit(body)).append(body, 4, std::string::npos);
+    barcode.append(ZeroPadInt(3, Numero)).push_back('9');
+    barcode.append(factor);
+    AppendZeroPadded(barcode, 10, cents);
+    barcode.append(free_field);
+    // The check digit goes between the currency code and the factor, computed over the rest.
+    barcode.insert(4, BarcodeCheckDigit(barcode));
     return barcode;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #ifdef _WIN32
@@ -13,12 +15,25 @@
 namespace wexo {
 namespace {
 
+// Eight bytes at a time: record texts are short, and this is on every field's path.
 bool IsAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::uint64_t bits = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        bits |= word;
+    }
+    for (; i < text.size(); ++i)
+        bits |= static_cast<unsigned char>(text[i]);
+    return (bits & 0x8080808080808080ULL) == 0;
 }
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+std::string_view TrimView(std::string_view text);
+
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // Byte length of the character starting at text[i]; an invalid sequence counts as one byte.
 std::size_t CharLen(std::string_view text, std::size_t i) {
@@ -54,21 +69,35 @@ std::string_view Prefix(std::string_view text, std::size_t n) {
     return text.substr(0, ByteOffset(text, n));
 }
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+std::string_view TrimView(std::string_view text) {
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && IsBlank(text[b]))
+        ++b;
+    while (e > b && IsBlank(text[e - 1]))
+        --e;
+    return text.substr(b, e - b);
+}
 
 }  // namespace
 
 std::size_t CharCount(std::string_view text) {
     if (IsAscii(text)) return text.size();
     std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); i += CharLen(text, i)) ++count;
+    for (std::size_t i = 0; i < text.size(); i += CharLen(text, i))
+        ++count;
     return count;
 }
 
 std::string PadRightTo(std::string_view text, int width, char fill) {
     const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
-    const std::size_t len = CharCount(text);
-    if (len >= w) return std::string(Prefix(text, w));
+    const bool ascii = IsAscii(text);
+    const std::size_t len = ascii ? text.size() : CharCount(text);
+    if (len >= w) return std::string(ascii ? text.substr(0, w) : Prefix(text, w));
     std::string out(text);
     out.append(w - len, fill);
     return out;
@@ -76,17 +105,22 @@ std::string PadRightTo(std::string_view text, int width, char fill) {
 
 std::string PadLeftTo(std::string_view text, int width, char fill) {
     const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
-    const std::size_t len = CharCount(text);
-    if (len >= w) return std::string(Prefix(text, w));
+    const bool ascii = IsAscii(text);
+    const std::size_t len = ascii ? text.size() : CharCount(text);
+    if (len >= w) return std::string(ascii ? text.substr(0, w) : Prefix(text, w));
     std::string out(w - len, fill);
     out.append(text);
     return out;
 }
 
-std::string ZeroPadText(std::string_view text, int width) { return PadLeftTo(Trim(text), width, '0'); }
+std::string ZeroPadText(std::string_view text, int width) {
+    return PadLeftTo(TrimView(text), width, '0');
+}
 
 std::string ZeroPadInt(int width, std::int64_t value) {
-    return ZeroPadText(std::to_string(value), width);
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return PadLeftTo(std::string_view(digits, static_cast<std::size_t>(end - digits)), width, '0');
 }
 
 std::string DigitsOnly(std::string_view text) {
@@ -98,11 +132,15 @@ std::string DigitsOnly(std::string_view text) {
     return out;
 }
 
-bool IsDigitChar(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool IsDigitChar(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
 
 bool IsAllDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    bool digits = !text.empty();
+    for (char c : text)
+        digits &= static_cast<unsigned char>(c - '0') <= 9;
+    return digits;
 }
 
 std::string SpaceString(int count) {
@@ -114,8 +152,9 @@ std::string RemoveAll(std::string_view text, const std::vector<std::string>& str
     if (text.empty() || strings.empty()) return result;
     // Shortest first, list order kept among equal lengths; then used from the longest down.
     std::vector<std::string> sorted(strings);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+        return a.size() < b.size();
+    });
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
         const std::string& s = *it;
         if (s.empty()) continue;
@@ -130,28 +169,27 @@ std::string RemoveAll(std::string_view text, const std::vector<std::string>& str
 
 std::string StripTrailingDelims(std::string_view text) {
     std::string out = Trim(text);
-    while (!out.empty() && (out.back() == '\\' || out.back() == '/')) out.pop_back();
+    while (!out.empty() && (out.back() == '\\' || out.back() == '/'))
+        out.pop_back();
     return out;
 }
 
 std::string TrimLeft(std::string_view text) {
     std::size_t b = 0;
-    while (b < text.size() && IsBlank(text[b])) ++b;
+    while (b < text.size() && IsBlank(text[b]))
+        ++b;
     return std::string(text.substr(b));
 }
 
 std::string TrimRight(std::string_view text) {
     std::size_t e = text.size();
-    while (e > 0 && IsBlank(text[e - 1])) --e;
+    while (e > 0 && IsBlank(text[e - 1]))
+        --e;
     return std::string(text.substr(0, e));
 }
 
 std::string Trim(std::string_view text) {
-    std::size_t b = 0;
-    std::size_t e = text.size();
-    while (b < e && IsBlank(text[b])) ++b;
-    while (e > b && IsBlank(text[e - 1])) --e;
-    return std::string(text.substr(b, e - b));
+    return std::string(TrimView(text));
 }
 
 std::string Copy(std::string_view text, int start, int count) {
@@ -228,7 +266,9 @@ std::string ReplaceInvalidUtf8(std::string_view text) {
     return out;
 }
 
-std::string FlattenLineBreaks(std::string_view text) { return JoinLines(SplitLines(text), " "); }
+std::string FlattenLineBreaks(std::string_view text) {
+    return JoinLines(SplitLines(text), " ");
+}
 
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
