@@ -112,11 +112,11 @@ Row BancoDoBrasilRow(int sequencia, const std::string& documento, const std::str
 }
 
 void FillDatabase(QSqlDatabase& db, const std::vector<Row>& rows, const std::vector<ErpRow>& erp,
-                  const QString& real_type) {
+                  const QString& real_type, const QString& text_type) {
     QSqlQuery q(db);
     QStringList columns;
     for (const char* c : kColumns)
-        columns << QString::fromLatin1(c).replace("REAL", real_type);
+        columns << QString::fromLatin1(c).replace("REAL", real_type).replace("TEXT", text_type);
     Exec(q, "create table zirovuzudadadavizWEXO (" + columns.join(", ") + ")");
     Exec(q, QStringLiteral("create table CTARECEB (DOCUMENTO VARCHAR(40) not null, VENCTO "
                            "DATE not null, NOSSO_NRO VARCHAR(20), COMPH_CX VARCHAR(20))"));

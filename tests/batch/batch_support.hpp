@@ -53,9 +53,10 @@ void CreateDatabase(const std::string& file, const std::vector<Row>& rows,
 // CTARECEB ordered by DOCUMENTO and VENCTO; a null column reads as "(null)".
 std::vector<ErpRow> ReadErp(const std::string& file);
 
-// The same on an open connection; real_type is the SQL type of the float columns.
+// The same on an open connection; real_type is the SQL type of the float columns, text_type
+// that of the memo column.
 void FillDatabase(QSqlDatabase& db, const std::vector<Row>& rows, const std::vector<ErpRow>& erp,
-                  const QString& real_type);
+                  const QString& real_type, const QString& text_type = QStringLiteral("TEXT"));
 std::vector<ErpRow> ReadErp(QSqlDatabase& db);
 
 struct RunResult {
