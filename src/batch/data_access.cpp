@@ -269,15 +269,20 @@ void ErpReceivables::Connect() {
         Disconnect();
     }
     OpenDatabase(settings_, connection_name_);
-    update_ = std::make_unique<QSqlQuery>(QSqlDatabase::database(Q(connection_name_), false));
-    // The texts reach the server only as bound values, never inside the statement.
-    if (!update_->prepare(QStringLiteral("update CTARECEB set NOSSO_NRO =:NossoNumero, "
-                                         "COMPH_CX=:Comp where DOCUMENTO =:Documento and "
-                                         "VENCTO=:Venc"))) {
+    if (!PrepareUpdate()) {
         const std::string reason = ErrorText(update_->lastError(), settings_.password);
         Disconnect();
         throw Error(reason);
     }
+}
+
+bool ErpReceivables::PrepareUpdate() {
+    update_ = std::make_unique<QSqlQuery>(QSqlDatabase::database(Q(connection_name_), false));
+    // The texts reach the server only as bound values, never inside the statement.
+    return update_->prepare(
+        QStringLiteral("update CTARECEB set NOSSO_NRO =:NossoNumero, "
+                       "COMPH_CX=:Comp where DOCUMENTO =:Documento and "
+                       "VENCTO=:Venc"));
 }
 
 void ErpReceivables::Disconnect() {
@@ -304,7 +309,11 @@ bool ErpReceivables::ConnectionLost() const {
 
 bool ErpReceivables::CommitGroup(const std::vector<WriteBack>& group) {
     QSqlDatabase db = QSqlDatabase::database(Q(connection_name_), false);
-    bool ok = db.transaction();
+    // Firebird binds a statement to the transaction it was prepared in: one prepared before
+    // the group's transaction would commit its first row alone, and one kept past the
+    // transaction's end fails with an invalid transaction handle. So the update is prepared
+    // anew inside each group's transaction.
+    bool ok = db.transaction() && PrepareUpdate();
     for (auto it = group.begin(); ok && it != group.end(); ++it)
         ok = !Execute(*it).has_value();
     if (ok) ok = db.commit();
@@ -336,6 +345,9 @@ std::vector<WriteBackOutcome> ErpReceivables::Flush() {
         return outcomes;
     }
     const bool committed = CommitGroup(group);
+    // The group's statement belonged to its rolled-back transaction; the rows are replayed on a
+    // fresh connection.
+    if (!committed) Disconnect();
     // Without the group's transaction each write-back is its own, so one failure is one row.
     for (WriteBack& write_back : group) {
         std::string error;

@@ -105,6 +105,8 @@ class ErpReceivables {
   private:
     void Connect();
     void Disconnect();
+    // (Re)prepares the update on the open connection; false with the reason in update_.
+    bool PrepareUpdate();
     // Runs the update for one write-back on the open connection; the reason when it fails.
     std::optional<std::string> Execute(const WriteBack& write_back);
     bool ConnectionLost() const;

@@ -460,5 +460,56 @@ TEST_F(Firebird, AFailedLoginNeverShowsThePassword) {
     EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{"CB000012_14_7_30.rem"});
 }
 
+WriteBack Due15Jan(const std::string& documento, const std::string& nosso) {
+    return {documento, Date::FromYmd(2027, 1, 15), nosso};
+}
+
+TEST_F(Firebird, WriteBackGroupsOneAfterTheOtherAreStoredAndARefusedRowFailsAlone) {
+    Fill({}, {{"1", "2027-01-15", "", ""},
+              {"2", "2027-01-15", "", ""},
+              {"3", "2027-01-15", "", ""},
+              {"4", "2027-01-15", "", ""}});
+    {
+        QSqlDatabase db = server.Connect(QStringLiteral("fb-trigger"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("create exception document_closed 'document 2 is closed'"));
+        ASSERT_TRUE(
+            q.exec("create trigger refuse_2 for CTARECEB before update as begin "
+                   "if (old.DOCUMENTO = '2') then exception document_closed; end"))
+            << q.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fb-trigger"));
+    ConnectionSettings settings;
+    settings.alias = kErpAlias;
+    settings.driver = "QIBASE";
+    settings.host = "127.0.0.1";
+    settings.port = server.Port();
+    settings.database = server.DatabaseFile();
+    settings.user = kUser;
+    settings.password = server.Password();
+    ErpReceivables receivables(settings);
+
+    receivables.Store(Due15Jan("1", "0000000101"));
+    receivables.Store(Due15Jan("2", "0000000102"));
+    receivables.Store(Due15Jan("3", "0000000103"));
+    const auto first = receivables.Flush();
+    receivables.Store(Due15Jan("4", "0000000104"));
+    const auto second = receivables.Flush();
+
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[0].error, "");
+    EXPECT_NE(first[1].error.find("document 2 is closed"), std::string::npos) << first[1].error;
+    EXPECT_EQ(first[2].error, "");
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].error, "");
+    EXPECT_EQ(ServerErp(), (std::vector<ErpRow>{
+                               {"1", "2027-01-15", "0000000101", "0000000101"},
+                               {"2", "2027-01-15", "(null)", "(null)"},
+                               {"3", "2027-01-15", "0000000103", "0000000103"},
+                               {"4", "2027-01-15", "0000000104", "0000000104"},
+                           }));
+}
+
 }  // namespace
 }  // namespace wexo::test
