@@ -2,7 +2,9 @@
 // memory held by the titles before writing, so that bench/run can separate what the writer
 // adds from what the title list costs.
 //   bench_remittance TITLES FOLDER
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int titles = std::stoi(argv[1]);
+    const auto started = std::chrono::steady_clock::now();
     const wexo::FixedClock clock(
         wexo::DateTime(wexo::Date::FromYmd(2026, 12, 15), 14 * 3600 + 7 * 60 + 30));
     auto engine =
@@ -37,9 +40,18 @@ int main(int argc, char** argv) {
     engine->LayoutRemessa = wexo::TWexoLayoutRemessa::c240;
     engine->SetNomeArqRemessa((std::filesystem::path(argv[2]) / "bench.rem").string());
     const long titles_kb = StatusKb("VmRSS");
+    const auto built = std::chrono::steady_clock::now();
+    const std::clock_t cpu_before = std::clock();
     const std::string path = engine->GenerateRemittance(1);
+    const std::clock_t cpu_after = std::clock();
+    const auto written = std::chrono::steady_clock::now();
+    const auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
     std::cout << "file_bytes " << std::filesystem::file_size(path) << "\n"
               << "rss_with_titles_kb " << titles_kb << "\n"
-              << "peak_kb " << StatusKb("VmHWM") << "\n";
+              << "peak_kb " << StatusKb("VmHWM") << "\n"
+              << "build_seconds " << seconds(built - started) << "\n"
+              << "write_seconds " << seconds(written - built) << "\n"
+              << "write_cpu_seconds "
+              << static_cast<double>(cpu_after - cpu_before) / CLOCKS_PER_SEC << "\n";
     return 0;
 }

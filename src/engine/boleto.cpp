@@ -167,22 +167,25 @@ std::string TWexoBoleto::GenerateRemittance(std::int32_t file_number) {
     const std::string path = ChooseRemittancePath();
     RemittanceFileWriter file(path);
     const bool keep = Banco.BankRules().TrailerReadsEntries(LayoutRemessa);
-    TRemittanceLines lines = keep ? TRemittanceLines() : TRemittanceLines::Streaming([&file](
-                                                              const std::string& entry) {
-        file.Write(entry);
-    });
+    TRemittanceLines lines =
+        keep
+            ? TRemittanceLines()
+            : TRemittanceLines::Streaming([&file](const std::string& entry) { file.Write(entry); });
     lines.reserve(ListadeBoletos.Count() + 2);
     if (LayoutRemessa == TWexoLayoutRemessa::c240) {
         lines.push_back(Banco.RemittanceHeader240(file_number));
-        for (const auto& title : ListadeBoletos) lines.push_back(Banco.RemittanceDetail240(*title));
+        for (const auto& title : ListadeBoletos)
+            lines.push_back(Banco.RemittanceDetail240(*title));
         lines.push_back(Banco.RemittanceTrailer240(lines));
     } else {
         lines.push_back(Banco.RemittanceHeader400(file_number));
-        for (const auto& title : ListadeBoletos) lines.push_back(Banco.RemittanceDetail400(*title));
+        for (const auto& title : ListadeBoletos)
+            lines.push_back(Banco.RemittanceDetail400(*title));
         lines.push_back(Banco.RemittanceTrailer400(lines));
     }
     if (keep) {
-        for (const std::string& entry : lines.Entries()) file.Write(entry);
+        for (const std::string& entry : lines.Entries())
+            file.Write(entry);
     }
     file.Commit();
     return path;
@@ -237,7 +240,7 @@ void RemittanceFileWriter::Fail(const std::string& reason) {
 
 void RemittanceFileWriter::Write(const std::string& entry) {
     if (file_ == nullptr) throw std::logic_error("remittance file already closed");
-    buffer_ += Utf8ToCp1252(entry);
+    AppendUtf8AsCp1252(buffer_, entry);
     buffer_ += "\r\n";
     if (buffer_.size() >= (1 << 16)) {
         if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
@@ -271,7 +274,8 @@ void RemittanceFileWriter::Commit() {
 
 void SaveRemittanceFile(const std::string& path, const TRemittanceLines& lines) {
     RemittanceFileWriter file(path);
-    for (const std::string& entry : lines.Entries()) file.Write(entry);
+    for (const std::string& entry : lines.Entries())
+        file.Write(entry);
     file.Commit();
 }
 

@@ -13,7 +13,7 @@ namespace wexo {
 enum class TWexoCalcFormula : std::uint8_t { Modulo11 = 0, Modulo11Alt = 1, Modulo10 = 2 };
 
 class TWexoCalcDigito {
-public:
+  public:
     std::int32_t FirstWeight = 2;
     std::int32_t LastWeight = 9;
     // Start weight, used only when it lies between FirstWeight and LastWeight.

@@ -7,7 +7,7 @@ namespace wexo {
 namespace {
 
 class SystemClock : public Clock {
-public:
+  public:
     DateTime Now() const override {
         const std::time_t t = std::time(nullptr);
         std::tm local{};

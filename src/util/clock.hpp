@@ -7,7 +7,7 @@
 namespace wexo {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual DateTime Now() const = 0;
 
@@ -17,11 +17,11 @@ public:
 
 // A clock that always answers the same moment.
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(DateTime now) : now_(now) {}
     DateTime Now() const override { return now_; }
 
-private:
+  private:
     DateTime now_;
 };
 

@@ -42,14 +42,21 @@ void AppendUtf8(std::string& out, char32_t cp) {
 std::string Utf8ToCp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
+    AppendUtf8AsCp1252(out, utf8);
+    return out;
+}
+
+void AppendUtf8AsCp1252(std::string& out, std::string_view utf8) {
     std::size_t i = 0;
     while (i < utf8.size()) {
+        // Records are mostly ASCII: copy each run of it at once.
+        std::size_t ascii_end = i;
+        while (ascii_end < utf8.size() && static_cast<unsigned char>(utf8[ascii_end]) < 0x80)
+            ++ascii_end;
+        out.append(utf8, i, ascii_end - i);
+        i = ascii_end;
+        if (i == utf8.size()) break;
         const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            out.push_back(static_cast<char>(lead));
-            ++i;
-            continue;
-        }
         std::size_t len = 0;
         char32_t cp = 0;
         char32_t min = 0;
@@ -74,7 +81,6 @@ std::string Utf8ToCp1252(std::string_view utf8) {
         out.push_back(static_cast<char>(EncodeCodePoint(cp)));
         i += len;
     }
-    return out;
 }
 
 std::string Cp1252ToUtf8(std::string_view bytes) {

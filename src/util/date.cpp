@@ -17,7 +17,8 @@ constexpr sys_days kEpoch = sys_days{year{1899} / 12 / 30};
 bool ParseFixedInt(std::string_view s, int& out) {
     if (s.size() > 9 || !IsAllDigits(s)) return false;
     out = 0;
-    for (char c : s) out = out * 10 + (c - '0');
+    for (char c : s)
+        out = out * 10 + (c - '0');
     return true;
 }
 
@@ -30,7 +31,8 @@ Date Date::FromYmd(int y, int m, int d) {
 
 std::optional<Date> Date::TryFromYmd(int y, int m, int d) {
     if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return std::nullopt;
-    const year_month_day ymd{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
+    const year_month_day ymd{year{y}, month{static_cast<unsigned>(m)},
+                             day{static_cast<unsigned>(d)}};
     if (!ymd.ok()) return std::nullopt;
     return FromYmd(y, m, d);
 }
@@ -64,9 +66,13 @@ std::optional<Date> Date::ParseBrazilian(std::string_view text, int reference_ye
     return TryFromYmd(y, m, d);
 }
 
-year_month_day Date::Ymd() const { return year_month_day{kEpoch + std::chrono::days{days_}}; }
+year_month_day Date::Ymd() const {
+    return year_month_day{kEpoch + std::chrono::days{days_}};
+}
 
-int Date::Year() const { return static_cast<int>(Ymd().year()); }
+int Date::Year() const {
+    return static_cast<int>(Ymd().year());
+}
 
 Date Date::AddMonths(int n) const {
     const year_month_day ymd = Ymd();
@@ -134,6 +140,8 @@ std::string DateTime::FormatTime(std::string_view pattern) const {
     return out;
 }
 
-std::string DateTime::Iso() const { return date_.Iso() + "T" + FormatTime("hh:nn:ss"); }
+std::string DateTime::Iso() const {
+    return date_.Iso() + "T" + FormatTime("hh:nn:ss");
+}
 
 }  // namespace wexo

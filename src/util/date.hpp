@@ -15,7 +15,7 @@
 namespace wexo {
 
 class Date {
-public:
+  public:
     constexpr Date() = default;
     static constexpr Date FromSerial(std::int32_t days) { return Date(days); }
     // REQUIRES: a valid calendar date.
@@ -45,16 +45,18 @@ public:
 
     constexpr auto operator<=>(const Date&) const = default;
 
-private:
+  private:
     constexpr explicit Date(std::int32_t days) : days_(days) {}
     std::int32_t days_ = 0;
 };
 
 // Whole days from a to b (negative when b lies before a).
-constexpr std::int32_t DaysBetween(Date a, Date b) { return b.Serial() - a.Serial(); }
+constexpr std::int32_t DaysBetween(Date a, Date b) {
+    return b.Serial() - a.Serial();
+}
 
 class DateTime {
-public:
+  public:
     constexpr DateTime() = default;
     // REQUIRES: 0 <= seconds_of_day < 86400.
     constexpr DateTime(Date date, std::int32_t seconds_of_day)
@@ -74,7 +76,7 @@ public:
 
     constexpr auto operator<=>(const DateTime&) const = default;
 
-private:
+  private:
     Date date_;
     std::int32_t seconds_ = 0;
 };

@@ -8,7 +8,7 @@ namespace wexo {
 
 // Message text in UTF-8, exactly as shown to the user.
 class Error : public std::runtime_error {
-public:
+  public:
     explicit Error(const std::string& message) : std::runtime_error(message) {}
 };
 

@@ -8,6 +8,14 @@
 namespace wexo {
 namespace {
 
+// A plain loop: find_first_of with a set of two looks each byte up with memchr.
+bool HasLineBreak(std::string_view text) {
+    for (char c : text) {
+        if (c == '\r' || c == '\n') return true;
+    }
+    return false;
+}
+
 std::string Where(const char* name, int from, int to) {
     return std::string(name) + " positions " + std::to_string(from) + "-" + std::to_string(to);
 }
@@ -33,6 +41,21 @@ int FixedRecord::Open(int from, int to) {
 
 void FixedRecord::Put(int from, int to, std::string_view piece) {
     const int width = Open(from, to);
+    if (IsAsciiText(piece)) {
+        // The common case: one byte per character, nothing to replace but line breaks.
+        if (piece.size() != static_cast<std::size_t>(width)) {
+            throw std::logic_error(Where(name_, from, to) + ": value \"" + std::string(piece) +
+                                   "\" is not " + std::to_string(width) + " characters wide");
+        }
+        const std::size_t at = text_.size();
+        text_.append(piece);
+        if (HasLineBreak(piece)) {
+            for (std::size_t i = at; i < text_.size(); ++i) {
+                if (text_[i] == '\r' || text_[i] == '\n') text_[i] = ' ';
+            }
+        }
+        return;
+    }
     if (CharCount(piece) != static_cast<std::size_t>(width)) {
         throw std::logic_error(Where(name_, from, to) + ": value \"" + std::string(piece) +
                                "\" is not " + std::to_string(width) + " characters wide");
@@ -76,7 +99,7 @@ FixedRecord& FixedRecord::Cents(int from, int to, Money value, const char* field
 
 FixedRecord& FixedRecord::Alpha(int from, int to, std::string_view value) {
     // A record is one physical line: a multi-line text is joined with one blank.
-    if (value.find_first_of("\r\n") != std::string_view::npos) {
+    if (HasLineBreak(value)) {
         Put(from, to, PadRightTo(FlattenLineBreaks(value), to - from + 1, ' '));
         return *this;
     }
@@ -90,12 +113,12 @@ FixedRecord& FixedRecord::Lit(int from, int to, std::string_view literal) {
 }
 
 FixedRecord& FixedRecord::Spaces(int from, int to) {
-    Put(from, to, SpaceString(to - from + 1));
+    text_.append(static_cast<std::size_t>(Open(from, to)), ' ');
     return *this;
 }
 
 FixedRecord& FixedRecord::Zeros(int from, int to) {
-    Put(from, to, std::string(static_cast<std::size_t>(to >= from ? to - from + 1 : 0), '0'));
+    text_.append(static_cast<std::size_t>(Open(from, to)), '0');
     return *this;
 }
 

@@ -31,7 +31,7 @@ namespace wexo {
 enum class Picture : std::uint8_t { Numeric, Alphanumeric };
 
 class FixedRecord {
-public:
+  public:
     // REQUIRES: name outlives the record (a string literal).
     FixedRecord(const char* name, int length);
 
@@ -50,7 +50,7 @@ public:
     // The record. REQUIRES: the fields cover exactly 1..length.
     std::string Finish();
 
-private:
+  private:
     // Checks that [from, to] continues the record and returns its width.
     int Open(int from, int to);
     void Put(int from, int to, std::string_view piece);

@@ -46,7 +46,8 @@ std::optional<Money> ParseNumber(std::string_view text, char decimal_mark, char 
     std::int64_t whole = int_digits.empty() ? 0 : std::stoll(int_digits);
     std::int64_t raw = whole * Money::kScale;
     std::string frac = frac_digits.substr(0, std::min<std::size_t>(frac_digits.size(), 4));
-    while (frac.size() < 4) frac.push_back('0');
+    while (frac.size() < 4)
+        frac.push_back('0');
     raw += std::stoll(frac);
     if (frac_digits.size() > 4) {
         // Round the dropped decimals half to even.
@@ -83,7 +84,9 @@ Money Money::FromDouble(double value) {
     return Money(static_cast<std::int64_t>(std::nearbyint(value * kScale)));
 }
 
-std::optional<Money> Money::ParseDecimal(std::string_view text) { return ParseNumber(text, '.', 0); }
+std::optional<Money> Money::ParseDecimal(std::string_view text) {
+    return ParseNumber(text, '.', 0);
+}
 
 std::optional<Money> Money::ParseBrazilian(std::string_view text) {
     std::string t = Trim(text);
@@ -91,7 +94,9 @@ std::optional<Money> Money::ParseBrazilian(std::string_view text) {
     return ParseNumber(t, ',', '.');
 }
 
-std::int64_t Money::Cents() const { return DivideHalfEven(raw_, 100); }
+std::int64_t Money::Cents() const {
+    return DivideHalfEven(raw_, 100);
+}
 
 std::string Money::Format() const {
     const std::int64_t cents = Cents();

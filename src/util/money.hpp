@@ -14,7 +14,7 @@
 namespace wexo {
 
 class Money {
-public:
+  public:
     static constexpr std::int64_t kScale = 10000;
 
     constexpr Money() = default;
@@ -49,7 +49,7 @@ public:
     }
     constexpr auto operator<=>(const Money&) const = default;
 
-private:
+  private:
     constexpr explicit Money(std::int64_t raw) : raw_(raw) {}
     std::int64_t raw_ = 0;
 };

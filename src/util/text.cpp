@@ -85,6 +85,10 @@ std::string_view TrimView(std::string_view text) {
 
 }  // namespace
 
+bool IsAsciiText(std::string_view text) {
+    return IsAscii(text);
+}
+
 std::size_t CharCount(std::string_view text) {
     if (IsAscii(text)) return text.size();
     std::size_t count = 0;

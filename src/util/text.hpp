@@ -14,6 +14,8 @@ namespace wexo {
 
 // Number of characters in text.
 std::size_t CharCount(std::string_view text);
+// True when every byte is ASCII (one byte, one character).
+bool IsAsciiText(std::string_view text);
 
 // text followed by fill characters up to width; a longer text keeps its first width characters.
 // REQUIRES: fill is an ASCII character.

@@ -14,7 +14,7 @@ enum class TWexoAboutInfo : std::uint8_t { WexoAbout };
 
 // Base of the engine's components: only the about marker.
 class TWexoComponent {
-public:
+  public:
     virtual ~TWexoComponent() = default;
     TWexoAboutInfo AboutWexo = TWexoAboutInfo::WexoAbout;
 };
@@ -24,7 +24,7 @@ enum class TWexoValTipoDocto : std::uint8_t { docCPF = 0, docCNPJ = 1 };
 using TWexoValidadorMsg = std::function<void(const std::string& Mensagem)>;
 
 class TWexoValidador : public TWexoComponent {
-public:
+  public:
     TWexoValTipoDocto TipoDocto = TWexoValTipoDocto::docCPF;
     std::string Complemento;
     // Append the computed digits to the "invalid" message.
@@ -52,7 +52,7 @@ public:
     const std::string& ErrorMessage() const { return error_message_; }
     const std::string& CalculatedDigits() const { return calculated_digits_; }
 
-private:
+  private:
     void CheckCpf(std::string d);
     void CheckCnpj(std::string d);
 
