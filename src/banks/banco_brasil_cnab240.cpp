@@ -1,50 +1,14 @@
 // Banco do Brasil CNAB 240: one lot "0001" of collection titles. The header pair (file and
 // lot header), a segment P and a segment Q per title, and the trailer pair; records are
 // numbered from the title's position in the list.
-#include <array>
-
 #include "banks/banco_brasil.hpp"
+#include "banks/cnab240_fields.hpp"
 #include "engine/boleto.hpp"
 #include "util/fixed_record.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
 namespace {
-
-// Movement code per occurrence kind; kinds past the table register the title.
-constexpr std::array<const char*, 14> kMovementCodes = {"01", "02", "01", "04", "05", "07", "08",
-                                                        "06", "09", "01", "01", "10", "31", "12"};
-
-const char* MovementCode(const TWexoTitulo& title) {
-    const auto kind = title.OcorrenciaOriginal.Kind;
-    return kind < kMovementCodes.size() ? kMovementCodes[kind] : "01";
-}
-
-const char* InscriptionKind(TWexoPessoa kind) {
-    switch (kind) {
-        case TWexoPessoa::pFisica:
-            return "1";
-        case TWexoPessoa::pJuridica:
-            return "2";
-        case TWexoPessoa::pOutras:
-            break;
-    }
-    return "3";
-}
-
-const char* IssueAndDelivery(TWexoResponEmissao who) {
-    switch (who) {
-        case TWexoResponEmissao::tbCliEmite:
-            return "22";
-        case TWexoResponEmissao::tbBancoEmite:
-            return "11";
-        case TWexoResponEmissao::tbBancoReemite:
-            return "41";
-        case TWexoResponEmissao::tbBancoNaoReemite:
-            break;
-    }
-    return "52";
-}
 
 std::string Agency5(const TWexoCedente& c) {
     return ZeroPadInt(5, ToIntOrZero(c.Agencia()));
@@ -54,15 +18,6 @@ std::string Account12(const TWexoCedente& c) {
 }
 std::string Modalidade3(const TWexoCedente& c) {
     return ZeroPadInt(3, ToIntOrZero(c.Modalidade));
-}
-// An empty check digit is written "0".
-std::string Digit1(const std::string& digit) {
-    return PadRightTo(digit, 1, '0');
-}
-
-std::string ProtestDays(const TWexoTitulo& title) {
-    if (title.DataProtesto <= title.Vencimento) return "00";
-    return PadLeftTo(std::to_string(DaysBetween(title.Vencimento, title.DataProtesto)), 2, '0');
 }
 
 }  // namespace
@@ -77,7 +32,7 @@ std::string TWexoBancoBrasil::RemittanceHeader240(std::int32_t file_number) {
         .Lit(4, 7, "0000")
         .Lit(8, 8, "0")
         .Spaces(9, 17)
-        .Lit(18, 18, InscriptionKind(c.TipoInscricao))
+        .Lit(18, 18, InscriptionKind240(c.TipoInscricao))
         .Num(19, 32, DigitsOnly(c.CNPJCPF()))
         .Num(33, 41, c.CodigoCedente)
         .Lit(42, 45, "0014")
@@ -85,9 +40,9 @@ std::string TWexoBancoBrasil::RemittanceHeader240(std::int32_t file_number) {
         .Num(48, 50, Modalidade3(c))
         .Spaces(51, 52)
         .Num(53, 57, Agency5(c))
-        .Alpha(58, 58, Digit1(c.AgenciaDigito))
+        .Alpha(58, 58, CheckDigitOrZero(c.AgenciaDigito))
         .Num(59, 70, Account12(c))
-        .Alpha(71, 71, Digit1(c.ContaDigito))
+        .Alpha(71, 71, CheckDigitOrZero(c.ContaDigito))
         .Spaces(72, 72)
         .Alpha(73, 102, UpperAscii(c.Nome))
         .Alpha(103, 132, "BANCO DO BRASIL")
@@ -114,7 +69,7 @@ std::string TWexoBancoBrasil::RemittanceHeader240(std::int32_t file_number) {
         .Lit(12, 13, "00")
         .Lit(14, 16, "020")
         .Spaces(17, 17)
-        .Lit(18, 18, InscriptionKind(c.TipoInscricao))
+        .Lit(18, 18, InscriptionKind240(c.TipoInscricao))
         .Num(19, 33, DigitsOnly(c.CNPJCPF()))
         .Num(34, 42, c.CodigoCedente)
         .Lit(43, 46, "0014")
@@ -122,9 +77,9 @@ std::string TWexoBancoBrasil::RemittanceHeader240(std::int32_t file_number) {
         .Num(49, 51, Modalidade3(c))
         .Spaces(52, 53)
         .Num(54, 58, Agency5(c))
-        .Alpha(59, 59, Digit1(c.AgenciaDigito))
+        .Alpha(59, 59, CheckDigitOrZero(c.AgenciaDigito))
         .Num(60, 71, Account12(c))
-        .Alpha(72, 72, Digit1(c.ContaDigito))
+        .Alpha(72, 72, CheckDigitOrZero(c.ContaDigito))
         .Spaces(73, 73)
         .Alpha(74, 103, UpperAscii(c.Nome))
         .Spaces(104, 143)
@@ -152,17 +107,17 @@ std::string TWexoBancoBrasil::SegmentP(TWexoTitulo& t) {
         .Num(9, 13, 2 * i + 1)
         .Lit(14, 14, "P")
         .Spaces(15, 15)
-        .Lit(16, 17, MovementCode(t))
+        .Lit(16, 17, MovementCode240(t))
         .Num(18, 22, Agency5(c))
-        .Alpha(23, 23, Digit1(c.AgenciaDigito))
+        .Alpha(23, 23, CheckDigitOrZero(c.AgenciaDigito))
         .Num(24, 35, Account12(c))
-        .Alpha(36, 36, Digit1(c.ContaDigito))
+        .Alpha(36, 36, CheckDigitOrZero(c.ContaDigito))
         .Spaces(37, 37)
         .Alpha(38, 57, ComposeNossoNumero(t))
         .Lit(58, 58, "4")
         .Lit(59, 59, "1")
         .Lit(60, 60, "1")
-        .Lit(61, 62, IssueAndDelivery(c.ResponEmissao))
+        .Lit(61, 62, IssueAndDelivery240(c.ResponEmissao))
         .Fitted(63, 70, PadRightTo(t.NumeroDocumento, 8, '0'))
         .Spaces(71, 77)
         .Num(78, 85, t.Vencimento.Format("ddmmyyyy"))
@@ -181,7 +136,7 @@ std::string TWexoBancoBrasil::SegmentP(TWexoTitulo& t) {
         .Cents(181, 195, t.ValorAbatimento, "ValorAbatimento")
         .Alpha(196, 220, t.SeuNumero)
         .Lit(221, 221, "2")
-        .Num(222, 223, ProtestDays(t))
+        .Num(222, 223, ProtestDays240(t))
         .Lit(224, 224, "2")
         .Lit(225, 227, "000")
         .Lit(228, 229, "09")
@@ -200,7 +155,7 @@ std::string TWexoBancoBrasil::SegmentQ(TWexoTitulo& t) {
         .Num(9, 13, 2 * i + 2)
         .Lit(14, 14, "Q")
         .Spaces(15, 15)
-        .Lit(16, 17, MovementCode(t))
+        .Lit(16, 17, MovementCode240(t))
         .Lit(18, 18, s.Pessoa == TWexoPessoa::pJuridica ? "2" : "1")
         .Num(19, 33, DigitsOnly(s.CNPJCPF))
         .Alpha(34, 73, s.NomeSacado)

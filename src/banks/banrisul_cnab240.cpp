@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "banks/banrisul.hpp"
+#include "banks/cnab240_fields.hpp"
 #include "engine/boleto.hpp"
 #include "util/error.hpp"
 #include "util/fixed_record.hpp"
@@ -16,21 +17,9 @@ namespace {
 
 constexpr std::string_view kSequencePlaceholder = "*****";
 
+// Banrisul codes any other inscription kind "9", the beneficiary's as the payer's.
 const char* InscriptionKind(TWexoPessoa kind) {
-    switch (kind) {
-        case TWexoPessoa::pFisica:
-            return "1";
-        case TWexoPessoa::pJuridica:
-            return "2";
-        case TWexoPessoa::pOutras:
-            break;
-    }
-    return "9";
-}
-
-// Alphanumeric, right-aligned: blanks on the left, a longer text keeps its first characters.
-std::string RightAligned(const std::string& text, int width) {
-    return PadLeftTo(FlattenLineBreaks(text), width, ' ');
+    return PayerKind240(kind);
 }
 
 // The bank reads one character for the carteira: the last one of the trimmed carteira, so
@@ -222,7 +211,7 @@ std::string TWexoBanrisul::RemittanceTrailer240(TRemittanceLines& lines) {
         }
         entry = JoinLines(records, "\r\n");
     }
-    const std::int64_t titles = lines.empty() ? 0 : static_cast<std::int64_t>(lines.size()) - 1;
+    const std::int64_t titles = TitleCount240(lines);
     const std::int64_t segments = sequence - 1;
 
     FixedRecord lot("Banrisul CNAB 240 lot trailer", 240);

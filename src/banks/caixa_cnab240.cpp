@@ -1,9 +1,8 @@
 // Caixa Econômica CNAB 240: one lot "0001" of collection titles. The header pair (file and lot
 // header), a segment P and a segment Q per title, and the trailer pair; records are numbered
 // from the title's position in the list and counted from the entries before the trailer.
-#include <array>
-
 #include "banks/caixa.hpp"
+#include "banks/cnab240_fields.hpp"
 #include "engine/boleto.hpp"
 #include "util/fixed_record.hpp"
 #include "util/text.hpp"
@@ -11,61 +10,15 @@
 namespace wexo {
 namespace {
 
-// Movement code per occurrence kind; kinds past the table register the title.
-constexpr std::array<const char*, 14> kMovementCodes = {"01", "02", "01", "04", "05", "07", "08",
-                                                        "06", "09", "01", "01", "10", "31", "12"};
-
-const char* MovementCode(const TWexoTitulo& title) {
-    const auto kind = title.OcorrenciaOriginal.Kind;
-    return kind < kMovementCodes.size() ? kMovementCodes[kind] : "01";
-}
-
-const char* InscriptionKind(TWexoPessoa kind) {
-    switch (kind) {
-        case TWexoPessoa::pFisica:
-            return "1";
-        case TWexoPessoa::pJuridica:
-            return "2";
-        case TWexoPessoa::pOutras:
-            break;
-    }
-    return "3";
-}
-
-const char* PayerKind(TWexoPessoa kind) {
-    switch (kind) {
-        case TWexoPessoa::pFisica:
-            return "1";
-        case TWexoPessoa::pJuridica:
-            return "2";
-        case TWexoPessoa::pOutras:
-            break;
-    }
-    return "9";
-}
-
+// Caixa codes a slip the beneficiary issues "20"; the bank's own issue takes the common codes.
 const char* IssueAndDelivery(TWexoResponEmissao who) {
-    switch (who) {
-        case TWexoResponEmissao::tbCliEmite:
-            return "20";
-        case TWexoResponEmissao::tbBancoEmite:
-            return "11";
-        case TWexoResponEmissao::tbBancoReemite:
-            return "41";
-        case TWexoResponEmissao::tbBancoNaoReemite:
-            break;
-    }
-    return "52";
+    return who == TWexoResponEmissao::tbCliEmite ? "20" : IssueAndDelivery240(who);
 }
 
 // Caixa reads the agency as text here: as stored, zero-filled on the left. Numeric fields
 // take the digits of a value only, so a stray character never reaches the bank.
 std::string Agency5(const TWexoCedente& c) {
     return PadLeftTo(DigitsOnly(c.Agencia()), 5, '0');
-}
-// An empty check digit is written "0".
-std::string AgencyDigit(const TWexoCedente& c) {
-    return PadRightTo(c.AgenciaDigito, 1, '0');
 }
 // The beneficiary code aligned to the left of its numeric field and filled with "0".
 std::string Code6(const TWexoCedente& c) {
@@ -74,16 +27,6 @@ std::string Code6(const TWexoCedente& c) {
 
 std::string Ddmmyyyy(Date date) {
     return date.Format("ddmmyyyy");
-}
-
-bool HasProtest(const TWexoTitulo& t) {
-    return t.DataProtesto > t.Vencimento;
-}
-
-// Whole days to the protest, cut to the field's first two digits when longer.
-std::string ProtestDays(const TWexoTitulo& t) {
-    if (!HasProtest(t)) return "00";
-    return PadLeftTo(std::to_string(DaysBetween(t.Vencimento, t.DataProtesto)), 2, '0');
 }
 
 }  // namespace
@@ -96,11 +39,11 @@ std::string TWexoCaixaEconomica::RemittanceHeader240(std::int32_t file_number) {
         .Lit(4, 7, "0000")
         .Lit(8, 8, "0")
         .Spaces(9, 17)
-        .Lit(18, 18, InscriptionKind(c.TipoInscricao))
+        .Lit(18, 18, InscriptionKind240(c.TipoInscricao))
         .Num(19, 32, DigitsOnly(c.CNPJCPF()))
         .Zeros(33, 52)
         .Num(53, 57, Agency5(c))
-        .Alpha(58, 58, AgencyDigit(c))
+        .Alpha(58, 58, CheckDigitOrZero(c.AgenciaDigito))
         .Alpha(59, 64, c.CodigoCedente)
         .Lit(65, 71, "0000000")
         .Lit(72, 72, "0")
@@ -126,12 +69,12 @@ std::string TWexoCaixaEconomica::RemittanceHeader240(std::int32_t file_number) {
         .Lit(12, 13, "00")
         .Lit(14, 16, "030")
         .Spaces(17, 17)
-        .Lit(18, 18, InscriptionKind(c.TipoInscricao))
+        .Lit(18, 18, InscriptionKind240(c.TipoInscricao))
         .Num(19, 33, DigitsOnly(c.CNPJCPF()))
         .Fitted(34, 39, Code6(c))
         .Zeros(40, 53)
         .Num(54, 58, Agency5(c))
-        .Alpha(59, 59, AgencyDigit(c))
+        .Alpha(59, 59, CheckDigitOrZero(c.AgenciaDigito))
         .Fitted(60, 65, Code6(c))
         .Lit(66, 72, "0000000")
         .Lit(73, 73, "0")
@@ -162,9 +105,9 @@ std::string TWexoCaixaEconomica::SegmentP(TWexoTitulo& t) {
         .Num(9, 13, 2 * i + 1)
         .Lit(14, 14, "P")
         .Spaces(15, 15)
-        .Lit(16, 17, MovementCode(t))
+        .Lit(16, 17, MovementCode240(t))
         .Num(18, 22, Agency5(c))
-        .Alpha(23, 23, AgencyDigit(c))
+        .Alpha(23, 23, CheckDigitOrZero(c.AgenciaDigito))
         .Fitted(24, 29, Code6(c))
         .Zeros(30, 40)
         // "14" for either carteira: the bank's registered modality written as Caixa expects it.
@@ -192,8 +135,8 @@ std::string TWexoCaixaEconomica::SegmentP(TWexoTitulo& t) {
         .Cents(166, 180, t.ValorIOF, "ValorIOF")
         .Cents(181, 195, t.ValorAbatimento, "ValorAbatimento")
         .Alpha(196, 220, t.SeuNumero)
-        .Lit(221, 221, HasProtest(t) ? "1" : "3")
-        .Num(222, 223, ProtestDays(t))
+        .Lit(221, 221, HasProtest240(t) ? "1" : "3")
+        .Num(222, 223, ProtestDays240(t))
         .Lit(224, 224, "2")
         .Lit(225, 227, "000")
         .Lit(228, 229, "09")
@@ -212,8 +155,8 @@ std::string TWexoCaixaEconomica::SegmentQ(TWexoTitulo& t) {
         .Num(9, 13, 2 * i + 2)
         .Lit(14, 14, "Q")
         .Spaces(15, 15)
-        .Lit(16, 17, MovementCode(t))
-        .Lit(18, 18, PayerKind(s.Pessoa))
+        .Lit(16, 17, MovementCode240(t))
+        .Lit(18, 18, PayerKind240(s.Pessoa))
         .Num(19, 33, DigitsOnly(s.CNPJCPF))
         .Alpha(34, 73, s.NomeSacado)
         .Alpha(74, 113, s.Logradouro + " " + s.Numero + " " + s.Complemento)

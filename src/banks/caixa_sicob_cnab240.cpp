@@ -6,6 +6,7 @@
 #include <array>
 
 #include "banks/caixa_sicob.hpp"
+#include "banks/cnab240_fields.hpp"
 #include "engine/boleto.hpp"
 #include "util/fixed_record.hpp"
 #include "util/text.hpp"
@@ -17,61 +18,8 @@ namespace {
 constexpr std::array<const char*, 13> kMovementCodes = {"01", "02", "01", "04", "05", "07", "08",
                                                         "06", "09", "01", "01", "10", "31"};
 
-const char* MovementCode(const TWexoTitulo& title) {
-    const auto kind = title.OcorrenciaOriginal.Kind;
-    return kind < kMovementCodes.size() ? kMovementCodes[kind] : "01";
-}
-
-const char* InscriptionKind(TWexoPessoa kind) {
-    switch (kind) {
-        case TWexoPessoa::pFisica:
-            return "1";
-        case TWexoPessoa::pJuridica:
-            return "2";
-        case TWexoPessoa::pOutras:
-            break;
-    }
-    return "3";
-}
-
-const char* PayerKind(TWexoPessoa kind) {
-    switch (kind) {
-        case TWexoPessoa::pFisica:
-            return "1";
-        case TWexoPessoa::pJuridica:
-            return "2";
-        case TWexoPessoa::pOutras:
-            break;
-    }
-    return "9";
-}
-
-const char* IssueAndDelivery(TWexoResponEmissao who) {
-    switch (who) {
-        case TWexoResponEmissao::tbCliEmite:
-            return "22";
-        case TWexoResponEmissao::tbBancoEmite:
-            return "11";
-        case TWexoResponEmissao::tbBancoReemite:
-            return "41";
-        case TWexoResponEmissao::tbBancoNaoReemite:
-            break;
-    }
-    return "52";
-}
-
 std::string Ddmmyyyy(Date date) {
     return date.Format("ddmmyyyy");
-}
-
-bool HasProtest(const TWexoTitulo& t) {
-    return t.DataProtesto > t.Vencimento;
-}
-
-// Whole days to the protest, cut to the field's first two digits when longer.
-std::string ProtestDays(const TWexoTitulo& t) {
-    if (!HasProtest(t)) return "00";
-    return PadLeftTo(std::to_string(DaysBetween(t.Vencimento, t.DataProtesto)), 2, '0');
 }
 
 }  // namespace
@@ -87,7 +35,7 @@ std::string TWexoCaixaEconomicaSICOB::RemittanceHeader240(std::int32_t file_numb
         .Lit(4, 7, "0000")
         .Lit(8, 8, "0")
         .Spaces(9, 17)
-        .Lit(18, 18, InscriptionKind(c.TipoInscricao))
+        .Lit(18, 18, InscriptionKind240(c.TipoInscricao))
         .Num(19, 32, DigitsOnly(c.CNPJCPF()))
         .Fitted(33, 48, convenio)
         .Spaces(49, 52)
@@ -118,7 +66,7 @@ std::string TWexoCaixaEconomicaSICOB::RemittanceHeader240(std::int32_t file_numb
         .Spaces(12, 13)
         .Lit(14, 16, "020")
         .Spaces(17, 17)
-        .Lit(18, 18, InscriptionKind(c.TipoInscricao))
+        .Lit(18, 18, InscriptionKind240(c.TipoInscricao))
         .Num(19, 33, DigitsOnly(c.CNPJCPF()))
         .Fitted(34, 49, convenio)
         .Spaces(50, 53)
@@ -153,7 +101,7 @@ std::string TWexoCaixaEconomicaSICOB::SegmentP(TWexoTitulo& t) {
         .Num(9, 13, 2 * i + 1)
         .Lit(14, 14, "P")
         .Spaces(15, 15)
-        .Lit(16, 17, MovementCode(t))
+        .Lit(16, 17, CodeForKind(kMovementCodes, t))
         .Num(18, 22, DigitsOnly(c.Agencia()))
         .Num(23, 23, DigitsOnly(c.AgenciaDigito))
         .Num(24, 35, DigitsOnly(c.CodigoCedente))
@@ -164,7 +112,7 @@ std::string TWexoCaixaEconomicaSICOB::SegmentP(TWexoTitulo& t) {
         .Lit(58, 58, "1")
         .Lit(59, 59, "1")
         .Lit(60, 60, "2")
-        .Lit(61, 62, IssueAndDelivery(c.ResponEmissao))
+        .Lit(61, 62, IssueAndDelivery240(c.ResponEmissao))
         .Alpha(63, 73, t.NumeroDocumento)
         .Spaces(74, 77)
         .Num(78, 85, Ddmmyyyy(t.Vencimento))
@@ -183,8 +131,8 @@ std::string TWexoCaixaEconomicaSICOB::SegmentP(TWexoTitulo& t) {
         .Cents(166, 180, t.ValorIOF, "ValorIOF")
         .Cents(181, 195, t.ValorAbatimento, "ValorAbatimento")
         .Alpha(196, 220, t.SeuNumero)
-        .Lit(221, 221, HasProtest(t) ? "1" : "3")
-        .Num(222, 223, ProtestDays(t))
+        .Lit(221, 221, HasProtest240(t) ? "1" : "3")
+        .Num(222, 223, ProtestDays240(t))
         .Lit(224, 224, "2")
         .Lit(225, 227, "000")
         .Lit(228, 229, "09")
@@ -203,8 +151,8 @@ std::string TWexoCaixaEconomicaSICOB::SegmentQ(TWexoTitulo& t) {
         .Num(9, 13, 2 * i + 2)
         .Lit(14, 14, "Q")
         .Spaces(15, 15)
-        .Lit(16, 17, MovementCode(t))
-        .Lit(18, 18, PayerKind(s.Pessoa))
+        .Lit(16, 17, CodeForKind(kMovementCodes, t))
+        .Lit(18, 18, PayerKind240(s.Pessoa))
         .Num(19, 33, DigitsOnly(s.CNPJCPF))
         .Alpha(34, 73, s.NomeSacado)
         .Alpha(74, 113, s.Logradouro + " " + s.Numero + " " + s.Complemento)

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "banks/cnab240_fields.hpp"
 #include "banks/itau.hpp"
 #include "engine/boleto.hpp"
 #include "util/fixed_record.hpp"
@@ -16,35 +17,6 @@ namespace {
 constexpr std::array<const char*, 12> kMovementCodes = {"01", "02", "01", "04", "05", "01",
                                                         "01", "06", "01", "18", "01", "10"};
 
-const char* MovementCode(const TWexoTitulo& title) {
-    const auto kind = title.OcorrenciaOriginal.Kind;
-    return kind < kMovementCodes.size() ? kMovementCodes[kind] : "01";
-}
-
-const char* InscriptionKind(TWexoPessoa kind) {
-    switch (kind) {
-        case TWexoPessoa::pFisica:
-            return "1";
-        case TWexoPessoa::pJuridica:
-            return "2";
-        case TWexoPessoa::pOutras:
-            break;
-    }
-    return "3";
-}
-
-const char* PayerKind(TWexoPessoa kind) {
-    switch (kind) {
-        case TWexoPessoa::pFisica:
-            return "1";
-        case TWexoPessoa::pJuridica:
-            return "2";
-        case TWexoPessoa::pOutras:
-            break;
-    }
-    return "9";
-}
-
 // A date the bank reads only together with its amount: zeros without the amount or the date.
 std::string DateWithAmount(Date date, Money amount) {
     if (amount <= Money() || date.IsNull()) return "00000000";
@@ -53,20 +25,6 @@ std::string DateWithAmount(Date date, Money amount) {
 
 Money PositiveOrZero(Money amount) {
     return amount > Money() ? amount : Money();
-}
-
-bool Protests(const TWexoTitulo& t) {
-    return t.DataProtesto > t.Vencimento;
-}
-
-std::string ProtestDays(const TWexoTitulo& t) {
-    if (!Protests(t)) return "00";
-    return PadLeftTo(std::to_string(DaysBetween(t.Vencimento, t.DataProtesto)), 2, '0');
-}
-
-// Entries are the header pair and one per title.
-std::int64_t TitleCount(const TRemittanceLines& lines) {
-    return lines.empty() ? 0 : static_cast<std::int64_t>(lines.size()) - 1;
 }
 
 }  // namespace
@@ -79,7 +37,7 @@ std::string TWexoBancoItau::RemittanceHeader240(std::int32_t) {
         .Lit(4, 7, "0000")
         .Lit(8, 8, "0")
         .Spaces(9, 17)
-        .Lit(18, 18, InscriptionKind(c.TipoInscricao))
+        .Lit(18, 18, InscriptionKind240(c.TipoInscricao))
         .Num(19, 32, DigitsOnly(c.CNPJCPF()))
         .Spaces(33, 52)
         .Lit(53, 53, "0")
@@ -111,7 +69,7 @@ std::string TWexoBancoItau::RemittanceHeader240(std::int32_t) {
         .Lit(12, 13, "00")
         .Lit(14, 16, "030")
         .Lit(17, 17, " ")
-        .Lit(18, 18, InscriptionKind(c.TipoInscricao))
+        .Lit(18, 18, InscriptionKind240(c.TipoInscricao))
         .Num(19, 33, DigitsOnly(c.CNPJCPF()))
         .Spaces(34, 53)
         .Lit(54, 54, "0")
@@ -144,7 +102,7 @@ std::string TWexoBancoItau::SegmentP(TWexoTitulo& t) {
         .Num(9, 13, 2 * i + 1)
         .Lit(14, 14, "P")
         .Lit(15, 15, " ")
-        .Lit(16, 17, MovementCode(t))
+        .Lit(16, 17, CodeForKind(kMovementCodes, t))
         .Lit(18, 18, "0")
         .AsStored(19, 22, c.Agencia(), Picture::Alphanumeric)
         .Lit(23, 23, " ")
@@ -175,8 +133,8 @@ std::string TWexoBancoItau::SegmentP(TWexoTitulo& t) {
         .Cents(166, 180, t.ValorIOF, "ValorIOF")
         .Cents(181, 195, t.ValorAbatimento, "ValorAbatimento")
         .Alpha(196, 220, t.SeuNumero)
-        .Lit(221, 221, Protests(t) ? "1" : "3")
-        .Num(222, 223, ProtestDays(t))
+        .Lit(221, 221, HasProtest240(t) ? "1" : "3")
+        .Num(222, 223, ProtestDays240(t))
         .Lit(224, 224, "0")
         .Lit(225, 226, "00")
         .Lit(227, 240, "0000000000000 ");
@@ -194,7 +152,7 @@ std::string TWexoBancoItau::SegmentQ(TWexoTitulo& t) {
         .Lit(14, 14, "Q")
         .Lit(15, 15, " ")
         .Lit(16, 17, "01")
-        .Lit(18, 18, PayerKind(s.Pessoa))
+        .Lit(18, 18, PayerKind240(s.Pessoa))
         .Num(19, 33, DigitsOnly(s.CNPJCPF))
         .Alpha(34, 63, s.NomeSacado)
         .Spaces(64, 73)
@@ -213,7 +171,7 @@ std::string TWexoBancoItau::SegmentQ(TWexoTitulo& t) {
 }
 
 std::string TWexoBancoItau::RemittanceTrailer240(TRemittanceLines& lines) {
-    const std::int64_t titles = TitleCount(lines);
+    const std::int64_t titles = TitleCount240(lines);
     FixedRecord lot("Itau CNAB 240 lot trailer", 240);
     lot.Num(1, 3, Numero)
         .Lit(4, 7, "0001")

@@ -1,0 +1,24 @@
+// Field helpers that the CNAB 240 and CNAB 400 records of several banks share.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "engine/titulo.hpp"
+
+namespace wexo {
+
+// The code a bank's table gives the title's occurrence kind. Kinds past the table register the
+// title ("01").
+template <std::size_t N>
+const char* CodeForKind(const std::array<const char*, N>& codes, const TWexoTitulo& title) {
+    const auto kind = title.OcorrenciaOriginal.Kind;
+    return kind < N ? codes[kind] : "01";
+}
+
+// text in an alphanumeric field aligned to the right: blanks on the left, a longer text keeps
+// its first characters, line breaks become blanks.
+std::string RightAligned(const std::string& text, int width);
+
+}  // namespace wexo
