@@ -2,9 +2,9 @@
 // digits, "1" for a shorter one) and a fine record per title, trailer. Records are numbered
 // 1, 2, 3, ... from the title's position in the list; every record is upper-cased (a-z only).
 #include <array>
-#include <cmath>
 
 #include "banks/banco_brasil.hpp"
+#include "banks/cnab400_fields.hpp"
 #include "engine/boleto.hpp"
 #include "util/error.hpp"
 #include "util/fixed_record.hpp"
@@ -16,11 +16,6 @@ namespace {
 // Movement code per occurrence kind; kinds past the table register the title.
 constexpr std::array<const char*, 16> kMovementCodes = {
     "01", "02", "01", "04", "05", "01", "01", "06", "09", "01", "10", "10", "01", "01", "08", "31"};
-
-const char* MovementCode(const TWexoTitulo& title) {
-    const auto kind = title.OcorrenciaOriginal.Kind;
-    return kind < kMovementCodes.size() ? kMovementCodes[kind] : "01";
-}
 
 bool IsLongConvenio(const TWexoCedente& c) {
     return CharCount(Trim(c.Convenio)) >= 7;
@@ -38,27 +33,13 @@ std::string Modalidade3(const TWexoCedente& c) {
 
 // The table has no code for pOutras; the document decides: 14 digits is a company.
 const char* BeneficiaryKind(const TWexoCedente& c) {
-    switch (c.TipoInscricao) {
-        case TWexoPessoa::pFisica:
-            return "01";
-        case TWexoPessoa::pJuridica:
-            return "02";
-        case TWexoPessoa::pOutras:
-            break;
-    }
+    if (c.TipoInscricao != TWexoPessoa::pOutras) return PersonKind400(c.TipoInscricao);
     return DigitsOnly(c.CNPJCPF()).size() == 14 ? "02" : "01";
 }
 
+// A payer of another kind is sent as "00".
 const char* PayerKind(TWexoPessoa kind) {
-    switch (kind) {
-        case TWexoPessoa::pFisica:
-            return "01";
-        case TWexoPessoa::pJuridica:
-            return "02";
-        case TWexoPessoa::pOutras:
-            break;
-    }
-    return "00";
+    return kind == TWexoPessoa::pOutras ? "00" : PersonKind400(kind);
 }
 
 const char* KindCode(const std::string& especie) {
@@ -83,9 +64,8 @@ struct Instructions {
 Instructions InstructionsOf(const TWexoTitulo& t) {
     const std::string i1 = Trim(t.Instrucao1);
     const std::string i2 = Trim(t.Instrucao2);
-    if (t.DataProtesto.Serial() > 0 && t.DataProtesto > t.Vencimento) {
-        const std::string days =
-            PadLeftTo(std::to_string(DaysBetween(t.Vencimento, t.DataProtesto)), 2, '0');
+    if (HasProtest400(t)) {
+        const std::string days = ProtestDays400(t);
         if (i1.empty() || i1 == "06") return {"06", Fit2(i2), days};
         if (i2.empty() || i2 == "06") return {Fit2(i1), "06", days};
         return {Fit2(i1), Fit2(i2), days};
@@ -97,14 +77,6 @@ std::string DiscountDate(const TWexoTitulo& t) {
     if (t.ValorDesconto <= Money()) return "000000";
     if (t.DataDesconto <= Date::FromYmd(2000, 1, 1)) return "777777";
     return t.DataDesconto.Format("ddmmyy");
-}
-
-std::int64_t FinePercentHundredths(double percent) {
-    const double hundredths = std::nearbyint(percent * 100);
-    if (!(std::fabs(hundredths) < 1e12)) {
-        throw Error("PercentualMulta fora do limite do arquivo remessa");
-    }
-    return static_cast<std::int64_t>(hundredths);
 }
 
 }  // namespace
@@ -180,7 +152,7 @@ std::string TWexoBancoBrasil::TitleRecord400(TWexoTitulo& t) {
     }
     r.Spaces(102, 106)
         .AsStored(107, 108, t.Carteira(), Picture::Numeric)
-        .Lit(109, 110, MovementCode(t))
+        .Lit(109, 110, CodeForKind(kMovementCodes, t))
         .Alpha(111, 120, t.NumeroDocumento)
         .Num(121, 126, t.Vencimento.Format("ddmmyy"))
         .Cents(127, 139, t.ValorDocumento, "ValorDocumento")

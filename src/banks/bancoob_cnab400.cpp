@@ -3,9 +3,8 @@
 // The title's instructions, interest, fine, discount, IOF, rebate and protest date are not
 // transmitted: their positions hold constants. Numeric fields take only the digits of the
 // beneficiary's texts, so a stray character never reaches the bank.
-#include <array>
-
 #include "banks/bancoob.hpp"
+#include "banks/cnab400_fields.hpp"
 #include "engine/boleto.hpp"
 #include "util/error.hpp"
 #include "util/fixed_record.hpp"
@@ -13,44 +12,6 @@
 
 namespace wexo {
 namespace {
-
-// Movement code per occurrence kind; kinds past the table register the title.
-constexpr std::array<const char*, 16> kMovementCodes = {
-    "01", "02", "01", "04", "05", "01", "01", "06", "09", "01", "18", "19", "01", "01", "08", "31"};
-
-const char* MovementCode(const TWexoTitulo& title) {
-    const auto kind = title.OcorrenciaOriginal.Kind;
-    return kind < kMovementCodes.size() ? kMovementCodes[kind] : "01";
-}
-
-const char* PersonKind(TWexoPessoa kind) {
-    switch (kind) {
-        case TWexoPessoa::pFisica:
-            return "01";
-        case TWexoPessoa::pJuridica:
-            return "02";
-        case TWexoPessoa::pOutras:
-            break;
-    }
-    return "99";
-}
-
-// The bank's code for the document kinds it knows; any other kind goes as stored.
-std::string KindCode(const std::string& especie) {
-    const std::string kind = Trim(especie);
-    if (kind == "DM") return "01";
-    if (kind == "NP") return "02";
-    if (kind == "NS") return "03";
-    if (kind == "CS") return "04";
-    if (kind == "ND") return "11";
-    if (kind == "DS") return "12";
-    return especie;
-}
-
-// Text right-aligned in its alphanumeric field: blanks on the left, first characters kept.
-std::string RightAligned(const std::string& text, int width) {
-    return PadLeftTo(FlattenLineBreaks(text), width, ' ');
-}
 
 // The message lines share one field: joined with one blank, never a line break in a record.
 std::string MessageText(const TWexoTitulo& t) {
@@ -85,7 +46,7 @@ std::string TWexoBancoob::RemittanceDetail400(TWexoTitulo& t) {
     const std::int64_t i = TitleIndex(t);
     FixedRecord r("Bancoob CNAB 400 title record", 400);
     r.Lit(1, 1, "1")
-        .Lit(2, 3, PersonKind(c.TipoInscricao))
+        .Lit(2, 3, PersonKind400(c.TipoInscricao))
         .Num(4, 17, DigitsOnly(c.CNPJCPF()))
         .Num(18, 21, DigitsOnly(c.Agencia()))
         .Num(22, 22, DigitsOnly(c.AgenciaDigito))
@@ -105,14 +66,14 @@ std::string TWexoBancoob::RemittanceDetail400(TWexoTitulo& t) {
         .Lit(96, 101, "000000")
         .Spaces(102, 106)
         .Num(107, 108, DigitsOnly(c.Modalidade))
-        .Lit(109, 110, MovementCode(t))
+        .Lit(109, 110, MovementCode400(t))
         .Alpha(111, 120, t.NumeroDocumento)
         .Num(121, 126, t.Vencimento.Format("ddmmyy"))
         .Cents(127, 139, t.ValorDocumento, "ValorDocumento")
         .Lit(140, 142, "756")
         .Num(143, 146, DigitsOnly(c.Agencia()))
         .Spaces(147, 147)
-        .Alpha(148, 149, KindCode(t.EspecieDoc))
+        .Alpha(148, 149, DocumentKind400(t.EspecieDoc))
         .Lit(150, 150, t.Aceite == TWexoAceite::acSim ? "1" : "0")
         .Num(151, 156, t.DataDocumento.Format("ddmmyy"))
         .Lit(157, 158, "00")
@@ -125,7 +86,7 @@ std::string TWexoBancoob::RemittanceDetail400(TWexoTitulo& t) {
         .Lit(193, 193, "9")
         .Zeros(194, 205)
         .Zeros(206, 218)
-        .Lit(219, 220, PersonKind(s.Pessoa))
+        .Lit(219, 220, PersonKind400(s.Pessoa))
         .Num(221, 234, DigitsOnly(s.CNPJCPF))
         .Alpha(235, 274, s.NomeSacado)
         .Alpha(275, 311, s.Logradouro + " " + s.Numero)
@@ -142,7 +103,7 @@ std::string TWexoBancoob::RemittanceDetail400(TWexoTitulo& t) {
 
 std::string TWexoBancoob::RemittanceTrailer400(TRemittanceLines& lines) {
     FixedRecord r("Bancoob CNAB 400 trailer", 400);
-    r.Lit(1, 1, "9").Spaces(2, 394).Num(395, 400, static_cast<std::int64_t>(lines.size()) + 1);
+    r.Lit(1, 1, "9").Spaces(2, 394).Num(395, 400, TrailerSequence400(lines));
     return UpperAscii(r.Finish());
 }
 

@@ -1,6 +1,7 @@
 // Banrisul CNAB 400: header, one detail per title, trailer with the total of the details.
 // Header and detail are upper-cased (a-z only); details are numbered from the title's position.
 #include "banks/banrisul.hpp"
+#include "banks/cnab400_fields.hpp"
 #include "engine/boleto.hpp"
 #include "util/error.hpp"
 #include "util/fixed_record.hpp"
@@ -13,28 +14,6 @@ namespace {
 // beneficiary in both records.
 std::string BeneficiaryId(const TWexoCedente& c) {
     return DigitsOnly(Copy(c.Agencia(), 1, 4) + c.CodigoCedente);
-}
-
-// Alphanumeric, right-aligned: blanks on the left, a longer text keeps its first characters.
-std::string RightAligned(const std::string& text, int width) {
-    return PadLeftTo(FlattenLineBreaks(text), width, ' ');
-}
-
-const char* PayerKind(TWexoPessoa kind) {
-    switch (kind) {
-        case TWexoPessoa::pFisica:
-            return "01";
-        case TWexoPessoa::pJuridica:
-            return "02";
-        case TWexoPessoa::pOutras:
-            break;
-    }
-    return "99";
-}
-
-// Numeric, right-padded: the CEP's digits followed by zeros.
-std::string Cep8(const std::string& cep) {
-    return PadRightTo(DigitsOnly(cep), 8, '0');
 }
 
 constexpr std::int64_t kTotalLimitCents = 10'000'000'000'000;  // 13 digits
@@ -88,7 +67,7 @@ std::string TWexoBanrisul::RemittanceDetail400(TWexoTitulo& t) {
         .Lit(180, 192, "0000000000000")
         .Lit(193, 205, "0000000000000")
         .Lit(206, 218, "0000000000000")
-        .Lit(219, 220, PayerKind(s.Pessoa))
+        .Lit(219, 220, PersonKind400(s.Pessoa))
         .Num(221, 234, DigitsOnly(s.CNPJCPF))
         .Alpha(235, 269, s.NomeSacado)
         .Spaces(270, 274)
@@ -96,7 +75,7 @@ std::string TWexoBanrisul::RemittanceDetail400(TWexoTitulo& t) {
         .Spaces(315, 321)
         .Lit(322, 324, "000")
         .Lit(325, 326, "00")
-        .Fitted(327, 334, Cep8(s.CEP))
+        .Fitted(327, 334, CepDigits8(s.CEP))
         .Alpha(335, 349, s.Cidade)
         .Alpha(350, 351, s.UF)
         .Lit(352, 355, "0000")
@@ -121,7 +100,7 @@ std::string TWexoBanrisul::RemittanceTrailer400(TRemittanceLines& lines) {
         .Spaces(2, 27)
         .Num(28, 40, total_cents_400_)
         .Spaces(41, 394)
-        .Num(395, 400, static_cast<std::int64_t>(lines.size()) + 1);
+        .Num(395, 400, TrailerSequence400(lines));
     return r.Finish();
 }
 

@@ -1,10 +1,10 @@
 // Bradesco CNAB 400: header, one detail record per title, trailer. Records are numbered from
 // the title's position in the list (header 1, details from 2); every record is upper-cased
 // (a-z only).
-#include <array>
 #include <cmath>
 
 #include "banks/bradesco.hpp"
+#include "banks/cnab400_fields.hpp"
 #include "engine/boleto.hpp"
 #include "util/error.hpp"
 #include "util/fixed_record.hpp"
@@ -12,55 +12,6 @@
 
 namespace wexo {
 namespace {
-
-// Occurrence code per occurrence kind; kinds past the table register the title.
-constexpr std::array<const char*, 16> kOccurrenceCodes = {
-    "01", "02", "01", "04", "05", "01", "01", "06", "09", "01", "18", "19", "01", "01", "08", "31"};
-
-const char* OccurrenceCode(const TWexoTitulo& title) {
-    const auto kind = title.OcorrenciaOriginal.Kind;
-    return kind < kOccurrenceCodes.size() ? kOccurrenceCodes[kind] : "01";
-}
-
-// The six kinds the bank codes; any other kind goes to the bank as typed.
-std::string DocumentKind(const std::string& especie) {
-    const std::string e = Trim(especie);
-    if (e == "DM") return "01";
-    if (e == "NP") return "02";
-    if (e == "NS") return "03";
-    if (e == "CS") return "04";
-    if (e == "ND") return "11";
-    if (e == "DS") return "12";
-    return especie;
-}
-
-const char* PayerKind(TWexoPessoa kind) {
-    switch (kind) {
-        case TWexoPessoa::pFisica:
-            return "01";
-        case TWexoPessoa::pJuridica:
-            return "02";
-        case TWexoPessoa::pOutras:
-            break;
-    }
-    return "99";
-}
-
-// A protest date after the due date asks for instruction "06" with the protest days; a
-// write-off (code "31") asks for "9999"; otherwise the two instructions the user typed.
-std::string Instructions(const TWexoTitulo& t) {
-    if (t.DataProtesto.Serial() > 0 && t.DataProtesto > t.Vencimento) {
-        return "06" + PadLeftTo(std::to_string(DaysBetween(t.Vencimento, t.DataProtesto)), 2, '0');
-    }
-    if (std::string(OccurrenceCode(t)) == "31") return "9999";
-    return ZeroPadText(t.Instrucao1, 2) + ZeroPadText(t.Instrucao2, 2);
-}
-
-// Dates before 2000 (an unset date included) mean no discount date for the bank.
-std::string DiscountDate(const TWexoTitulo& t) {
-    if (t.DataDesconto < Date::FromYmd(2000, 1, 1)) return "000000";
-    return t.DataDesconto.Format("ddmmyy");
-}
 
 // The fine in hundredths of a percent ("0200" for 2%). A fine that the four digits cannot hold
 // is refused rather than cut to another percentage.
@@ -71,10 +22,6 @@ std::int64_t FineHundredths(double percent) {
                     " não cabe no arquivo remessa do Bradesco (até 99,99%)");
     }
     return static_cast<std::int64_t>(hundredths);
-}
-
-std::string PayerAddress(const TWexoSacado& s) {
-    return s.Logradouro + s.Numero + s.Bairro + s.Cidade + s.UF;
 }
 
 std::string LastMessageLine(const TWexoTitulo& t) {
@@ -125,24 +72,24 @@ std::string TWexoBancoBradesco::RemittanceDetail400(TWexoTitulo& t) {
         .Lit(105, 105, " ")
         .Lit(106, 106, "0")
         .Lit(107, 108, "  ")
-        .Lit(109, 110, OccurrenceCode(t))
+        .Lit(109, 110, MovementCode400(t))
         .Alpha(111, 120, t.NumeroDocumento)
         .Num(121, 126, t.Vencimento.Format("ddmmyy"))
         .Cents(127, 139, t.ValorDocumento, "ValorDocumento")
         .Lit(140, 147, "00000000")
-        .Alpha(148, 149, DocumentKind(t.EspecieDoc))
+        .Alpha(148, 149, DocumentKind400(t.EspecieDoc))
         .Lit(150, 150, "N")
         .Num(151, 156, t.DataDocumento.Format("ddmmyy"))
-        .Alpha(157, 160, Instructions(t))
+        .Alpha(157, 160, InstructionCodes400(t, MovementCode400(t)))
         .Cents(161, 173, t.ValorMoraJuros, "ValorMoraJuros")
-        .Num(174, 179, DiscountDate(t))
+        .Num(174, 179, DateOrZeros400(t.DataDesconto))
         .Cents(180, 192, t.ValorDesconto, "ValorDesconto")
         .Cents(193, 205, t.ValorIOF, "ValorIOF")
         .Cents(206, 218, t.ValorAbatimento, "ValorAbatimento")
-        .Lit(219, 220, PayerKind(s.Pessoa))
+        .Lit(219, 220, PersonKind400(s.Pessoa))
         .Num(221, 234, DigitsOnly(s.CNPJCPF))
         .Alpha(235, 274, s.NomeSacado)
-        .Alpha(275, 314, PayerAddress(s))
+        .Alpha(275, 314, RunTogetherAddress(s))
         .Spaces(315, 326)
         .Alpha(327, 334, DigitsOnly(s.CEP))
         .Alpha(335, 394, LastMessageLine(t))
@@ -152,7 +99,7 @@ std::string TWexoBancoBradesco::RemittanceDetail400(TWexoTitulo& t) {
 
 std::string TWexoBancoBradesco::RemittanceTrailer400(TRemittanceLines& lines) {
     FixedRecord r("Bradesco CNAB 400 trailer", 400);
-    r.Lit(1, 1, "9").Spaces(2, 394).Num(395, 400, static_cast<std::int64_t>(lines.size()) + 1);
+    r.Lit(1, 1, "9").Spaces(2, 394).Num(395, 400, TrailerSequence400(lines));
     return UpperAscii(r.Finish());
 }
 

@@ -3,6 +3,7 @@
 // and the number of lines so far + 1 (trailer).
 #include <array>
 
+#include "banks/cnab400_fields.hpp"
 #include "banks/hsbc.hpp"
 #include "engine/boleto.hpp"
 #include "util/fixed_record.hpp"
@@ -10,15 +11,6 @@
 
 namespace wexo {
 namespace {
-
-// Movement code per occurrence kind; kinds past the table register the title.
-constexpr std::array<const char*, 16> kMovementCodes = {
-    "01", "02", "01", "04", "05", "01", "01", "06", "09", "01", "18", "19", "01", "01", "08", "31"};
-
-const char* MovementCode(const TWexoTitulo& title) {
-    const auto kind = title.OcorrenciaOriginal.Kind;
-    return kind < kMovementCodes.size() ? kMovementCodes[kind] : "01";
-}
 
 struct KindCode {
     const char* especie;
@@ -45,40 +37,6 @@ std::string DocumentKind(const TWexoTitulo& t) {
 // Agency (4), account (6) and account digit joined: the beneficiary's identification at HSBC.
 std::string AgencyAccountDigit(const TWexoCedente& c) {
     return c.Agencia() + c.Conta() + c.ContaDigito;
-}
-
-const char* PayerKind(TWexoPessoa kind) {
-    switch (kind) {
-        case TWexoPessoa::pFisica:
-            return "01";
-        case TWexoPessoa::pJuridica:
-            return "02";
-        case TWexoPessoa::pOutras:
-            break;
-    }
-    return "99";
-}
-
-// "000000" for a discount date before 2000 (an unset one included).
-std::string DiscountDate(const TWexoTitulo& t) {
-    if (t.DataDesconto < Date::FromYmd(2000, 1, 1)) return "000000";
-    return t.DataDesconto.Format("ddmmyy");
-}
-
-bool HasProtest(const TWexoTitulo& t) {
-    return t.DataProtesto.Serial() > 0 && t.DataProtesto > t.Vencimento;
-}
-
-// Whole days from due date to protest, cut to the first two digits (120 days gives "12").
-std::string ProtestDays(const TWexoTitulo& t) {
-    if (!HasProtest(t)) return "00";
-    return ZeroPadInt(2, DaysBetween(t.Vencimento, t.DataProtesto));
-}
-
-std::string InstructionField(const TWexoTitulo& t) {
-    if (HasProtest(t)) return "06" + ProtestDays(t);
-    if (std::string_view(MovementCode(t)) == "31") return "9999";
-    return PadLeftTo(Trim(t.Instrucao1), 2, '0') + PadLeftTo(Trim(t.Instrucao2), 2, '0');
 }
 
 // The postal code's two slices (5 + 3) are taken from its digits; a short code gives shorter
@@ -129,12 +87,12 @@ std::string TWexoBancoHSBC::RemittanceDetail400(TWexoTitulo& t) {
         .Spaces(36, 37)
         .Alpha(38, 62, t.SeuNumero)
         .AsStored(63, 72, t.NossoNumero(), Picture::Numeric)
-        .Num(73, 78, DiscountDate(t))
+        .Num(73, 78, DateOrZeros400(t.DataDesconto))
         .Cents(79, 91, t.ValorDesconto, "ValorDesconto")
-        .Num(92, 97, DiscountDate(t))
+        .Num(92, 97, DateOrZeros400(t.DataDesconto))
         .Cents(98, 110, t.ValorDesconto, "ValorDesconto")
         .AsStored(111, 112, t.Carteira(), Picture::Numeric)
-        .Lit(113, 114, MovementCode(t))
+        .Lit(113, 114, MovementCode400(t))
         .Alpha(115, 124, t.NumeroDocumento)
         .Num(125, 130, t.Vencimento.Format("ddmmyy"))
         .Cents(131, 143, t.ValorDocumento, "ValorDocumento")
@@ -143,13 +101,13 @@ std::string TWexoBancoHSBC::RemittanceDetail400(TWexoTitulo& t) {
         .Alpha(152, 153, DocumentKind(t))
         .Lit(154, 154, "N")
         .Num(155, 160, t.DataDocumento.Format("ddmmyy"))
-        .Alpha(161, 164, InstructionField(t))
+        .Alpha(161, 164, InstructionCodes400(t, MovementCode400(t)))
         .Cents(165, 177, t.ValorMoraJuros, "ValorMoraJuros")
-        .Num(178, 183, DiscountDate(t))
+        .Num(178, 183, DateOrZeros400(t.DataDesconto))
         .Cents(184, 193, t.ValorDesconto, "ValorDesconto")
         .Cents(194, 206, t.ValorIOF, "ValorIOF")
         .Cents(207, 219, t.ValorAbatimento, "ValorAbatimento")
-        .Lit(220, 221, PayerKind(s.Pessoa))
+        .Lit(220, 221, PersonKind400(s.Pessoa))
         .Num(222, 235, DigitsOnly(s.CNPJCPF))
         .Alpha(236, 275, s.NomeSacado)
         .Alpha(276, 313, s.Logradouro + s.Numero + s.Complemento)
@@ -161,14 +119,14 @@ std::string TWexoBancoHSBC::RemittanceDetail400(TWexoTitulo& t) {
         .Alpha(351, 352, s.UF)
         .Alpha(353, 391, s.Avalista)
         .Lit(392, 392, c.ResponEmissao == TWexoResponEmissao::tbCliEmite ? " " : "S")
-        .Num(393, 394, ProtestDays(t))
+        .Num(393, 394, ProtestDays400(t))
         .Num(395, 400, static_cast<std::int64_t>(TitleIndex(t)) + 2);
     return UpperAscii(r.Finish());
 }
 
 std::string TWexoBancoHSBC::RemittanceTrailer400(TRemittanceLines& lines) {
     FixedRecord r("HSBC CNAB 400 trailer", 400);
-    r.Lit(1, 1, "9").Spaces(2, 394).Num(395, 400, static_cast<std::int64_t>(lines.size()) + 1);
+    r.Lit(1, 1, "9").Spaces(2, 394).Num(395, 400, TrailerSequence400(lines));
     return UpperAscii(r.Finish());
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <string_view>
 
+#include "banks/cnab400_fields.hpp"
 #include "banks/itau.hpp"
 #include "engine/boleto.hpp"
 #include "util/fixed_record.hpp"
@@ -31,11 +32,6 @@ constexpr std::array<const char*, 33> kOccurrenceCodes = {
     "01", "02", "01", "04", "05", "01", "01", "06", "09", "18", "01",
     "01", "01", "01", "01", "01", "01", "08", "01", "01", "01", "01",
     "01", "01", "07", "10", "11", "34", "35", "37", "38", "47", "31"};
-
-const char* OccurrenceCode(const TWexoTitulo& title) {
-    const auto kind = title.OcorrenciaOriginal.Kind;
-    return kind < kOccurrenceCodes.size() ? kOccurrenceCodes[kind] : "01";
-}
 
 struct KindCode {
     std::string_view especie;
@@ -62,18 +58,6 @@ const char* DocumentKind(const TWexoTitulo& title) {
         if (especie == k.especie) return k.code;
     }
     return "00";
-}
-
-const char* PersonKind(TWexoPessoa kind) {
-    switch (kind) {
-        case TWexoPessoa::pFisica:
-            return "01";
-        case TWexoPessoa::pJuridica:
-            return "02";
-        case TWexoPessoa::pOutras:
-            break;
-    }
-    return "99";
 }
 
 const char* Acceptance(const TWexoTitulo& title) {
@@ -133,7 +117,7 @@ std::string TWexoBancoItau::CommonRecord400(TWexoTitulo& t) {
     const TWexoSacado& s = t.Sacado;
     FixedRecord r("Itau CNAB 400 detail", 400);
     r.Lit(1, 1, "1")
-        .Lit(2, 3, PersonKind(c.TipoInscricao))
+        .Lit(2, 3, PersonKind400(c.TipoInscricao))
         .Num(4, 17, DigitsOnly(c.CNPJCPF()))
         .Num(18, 21, DigitsOnly(c.Agencia()))
         .Lit(22, 23, "00")
@@ -147,7 +131,7 @@ std::string TWexoBancoItau::CommonRecord400(TWexoTitulo& t) {
         .AsStored(84, 86, t.Carteira(), Picture::Alphanumeric)
         .Spaces(87, 107)
         .Lit(108, 108, "I")
-        .Lit(109, 110, OccurrenceCode(t))
+        .Lit(109, 110, CodeForKind(kOccurrenceCodes, t))
         .Alpha(111, 120, t.NumeroDocumento)
         .Num(121, 126, t.Vencimento.Format("ddmmyy"))
         .Cents(127, 139, t.ValorDocumento, "ValorDocumento")
@@ -163,7 +147,7 @@ std::string TWexoBancoItau::CommonRecord400(TWexoTitulo& t) {
         .Cents(180, 192, t.ValorDesconto > Money() ? t.ValorDesconto : Money(), "ValorDesconto")
         .Cents(193, 205, t.ValorIOF, "ValorIOF")
         .Cents(206, 218, t.ValorAbatimento, "ValorAbatimento")
-        .Lit(219, 220, PersonKind(s.Pessoa))
+        .Lit(219, 220, PersonKind400(s.Pessoa))
         .Num(221, 234, DigitsOnly(s.CNPJCPF))
         .Alpha(235, 264, s.NomeSacado)
         .Spaces(265, 274)
@@ -201,7 +185,7 @@ std::string TWexoBancoItau::CarteiraRecord400(TWexoTitulo& t) {
         .Lit(61, 62, DocumentKind(t))
         .Lit(63, 63, Acceptance(t))
         .Num(64, 69, t.DataDocumento.Format("ddmmyy"))
-        .Lit(70, 71, PersonKind(s.Pessoa))
+        .Lit(70, 71, PersonKind400(s.Pessoa))
         .Num(72, 86, DigitsOnly(s.CNPJCPF))
         .Alpha(87, 116, s.NomeSacado)
         .Spaces(117, 125)

@@ -1,65 +1,17 @@
 // Banco Mercantil CNAB 400: header, one detail per title, trailer. Records are numbered from the
 // title's position in the list (header 1, details from 2); header and detail are upper-cased
 // (a-z only).
-#include <array>
-#include <cmath>
-
+#include "banks/cnab400_fields.hpp"
 #include "banks/mercantil.hpp"
 #include "engine/boleto.hpp"
-#include "util/error.hpp"
 #include "util/fixed_record.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
 namespace {
 
-// Movement code per occurrence kind; kinds past the table register the title.
-constexpr std::array<const char*, 16> kMovementCodes = {
-    "01", "02", "01", "04", "05", "01", "01", "06", "09", "01", "18", "19", "01", "01", "08", "31"};
-
-const char* MovementCode(const TWexoTitulo& title) {
-    const auto kind = title.OcorrenciaOriginal.Kind;
-    return kind < kMovementCodes.size() ? kMovementCodes[kind] : "01";
-}
-
 const char* FineCode(const TWexoTitulo& t) {
     return t.PercentualMulta > 0 ? "092" : "000";
-}
-
-std::int64_t FinePercentHundredths(double percent) {
-    const double hundredths = std::nearbyint(percent * 100);
-    if (!(std::fabs(hundredths) < 1e12)) {
-        throw Error("PercentualMulta fora do limite do arquivo remessa");
-    }
-    return static_cast<std::int64_t>(hundredths);
-}
-
-const char* PayerKind(TWexoPessoa kind) {
-    switch (kind) {
-        case TWexoPessoa::pFisica:
-            return "01";
-        case TWexoPessoa::pJuridica:
-            return "02";
-        case TWexoPessoa::pOutras:
-            break;
-    }
-    return "99";
-}
-
-// A protest date after the due date asks for instruction "06" with the days to protest; a
-// count of 100 days or more keeps its first two digits. A protest date on or before the due
-// date counts as no protest.
-std::string InstructionCodes(const TWexoTitulo& t) {
-    if (t.DataProtesto.Serial() > 0 && t.DataProtesto > t.Vencimento) {
-        return "06" + PadLeftTo(std::to_string(DaysBetween(t.Vencimento, t.DataProtesto)), 2, '0');
-    }
-    if (std::string_view(MovementCode(t)) == "31") return "9999";
-    return PadLeftTo(Trim(t.Instrucao1), 2, '0') + PadLeftTo(Trim(t.Instrucao2), 2, '0');
-}
-
-// The postal code is digits only; a short one is completed with zeros on the right.
-std::string Cep8(const TWexoSacado& s) {
-    return PadRightTo(DigitsOnly(s.CEP), 8, '0');
 }
 
 }  // namespace
@@ -99,7 +51,7 @@ std::string TWexoBancoMercantil::RemittanceDetail400(TWexoTitulo& t) {
         .Num(83, 97, DigitsOnly(c.CNPJCPF()))
         .Cents(98, 107, t.ValorDocumento, "ValorDocumento")
         .Lit(108, 108, "1")
-        .Lit(109, 110, MovementCode(t))
+        .Lit(109, 110, MovementCode400(t))
         .Alpha(111, 120, t.NumeroDocumento)
         .Num(121, 126, t.Vencimento.Format("ddmmyy"))
         .Cents(127, 139, t.ValorDocumento, "ValorDocumento")
@@ -108,7 +60,7 @@ std::string TWexoBancoMercantil::RemittanceDetail400(TWexoTitulo& t) {
         .Lit(148, 149, "01")
         .Lit(150, 150, t.Aceite == TWexoAceite::acSim ? "S" : "N")
         .Num(151, 156, t.DataDocumento.Format("ddmmyy"))
-        .Alpha(157, 160, InstructionCodes(t))
+        .Alpha(157, 160, InstructionCodes400(t, MovementCode400(t)))
         .Cents(161, 173, t.ValorMoraJuros, "ValorMoraJuros")
         // A missing discount date is written as the day-zero date (301299): the bank reads the
         // zero discount value, not the date.
@@ -116,12 +68,12 @@ std::string TWexoBancoMercantil::RemittanceDetail400(TWexoTitulo& t) {
         .Cents(180, 192, t.ValorDesconto, "ValorDesconto")
         .Lit(193, 205, "0000000000000")
         .Lit(206, 218, "0000000000000")
-        .Lit(219, 220, PayerKind(s.Pessoa))
+        .Lit(219, 220, PersonKind400(s.Pessoa))
         .Num(221, 234, DigitsOnly(s.CNPJCPF))
         .Alpha(235, 274, s.NomeSacado)
         .Alpha(275, 314, s.Logradouro + s.Numero)
         .Alpha(315, 326, s.Bairro)
-        .Fitted(327, 334, Cep8(s))
+        .Fitted(327, 334, CepDigits8(s.CEP))
         .Alpha(335, 349, s.Cidade)
         .Alpha(350, 351, s.UF)
         .Alpha(352, 381, s.Avalista)
@@ -133,7 +85,7 @@ std::string TWexoBancoMercantil::RemittanceDetail400(TWexoTitulo& t) {
 
 std::string TWexoBancoMercantil::RemittanceTrailer400(TRemittanceLines& lines) {
     FixedRecord r("Mercantil CNAB 400 trailer", 400);
-    r.Lit(1, 1, "9").Spaces(2, 394).Num(395, 400, static_cast<std::int64_t>(lines.size()) + 1);
+    r.Lit(1, 1, "9").Spaces(2, 394).Num(395, 400, TrailerSequence400(lines));
     return r.Finish();
 }
 

@@ -2,8 +2,8 @@
 // all 400 characters and upper-cased (a-z only). Records are numbered 1 (header), the title's
 // position in the list + 2 (details) and the number of lines so far + 1 (trailer).
 #include <array>
-#include <cmath>
 
+#include "banks/cnab400_fields.hpp"
 #include "banks/santander.hpp"
 #include "engine/boleto.hpp"
 #include "util/error.hpp"
@@ -17,11 +17,6 @@ namespace {
 constexpr std::array<const char*, 17> kMovementCodes = {"01", "02", "01", "04", "05", "01",
                                                         "01", "06", "09", "01", "01", "18",
                                                         "01", "01", "08", "01", "07"};
-
-const char* MovementCode(const TWexoTitulo& title) {
-    const auto kind = title.OcorrenciaOriginal.Kind;
-    return kind < kMovementCodes.size() ? kMovementCodes[kind] : "01";
-}
 
 struct KindCode {
     const char* especie;
@@ -62,40 +57,10 @@ const char* BeneficiaryKind(const TWexoCedente& c) {
     return DigitsOnly(c.CNPJCPF()).size() > 12 ? "02" : "01";
 }
 
-const char* PayerKind(TWexoPessoa kind) {
-    switch (kind) {
-        case TWexoPessoa::pFisica:
-            return "01";
-        case TWexoPessoa::pJuridica:
-            return "02";
-        case TWexoPessoa::pOutras:
-            break;
-    }
-    return "99";
-}
-
-// "000000" for a date before 2000 (an unset one included).
-std::string DateOrZeros(Date date) {
-    if (date < Date::FromYmd(2000, 1, 1)) return "000000";
-    return date.Format("ddmmyy");
-}
-
-std::int64_t FinePercentHundredths(double percent) {
-    const double hundredths = std::nearbyint(percent * 100);
-    if (!(std::fabs(hundredths) < 1e12)) {
-        throw Error("PercentualMulta fora do limite do arquivo remessa");
-    }
-    return static_cast<std::int64_t>(hundredths);
-}
-
-bool HasProtest(const TWexoTitulo& t) {
-    return t.DataProtesto.Serial() > 0 && t.DataProtesto > t.Vencimento;
-}
-
 // A protest asks for instruction "06": it goes into the first instruction when that one is
 // empty, otherwise it replaces the second. The title keeps the change.
 void RequestProtestInstruction(TWexoTitulo& t) {
-    if (!HasProtest(t) || Trim(t.Instrucao1) == "06" || Trim(t.Instrucao2) == "06") return;
+    if (!HasProtest400(t) || Trim(t.Instrucao1) == "06" || Trim(t.Instrucao2) == "06") return;
     if (Trim(t.Instrucao1).empty()) {
         t.Instrucao1 = "06";
     } else {
@@ -105,7 +70,7 @@ void RequestProtestInstruction(TWexoTitulo& t) {
 
 // Whole days from due date to protest; the field keeps the first two digits (120 gives 12).
 std::string ProtestDays(const TWexoTitulo& t) {
-    if (!HasProtest(t)) return "00";
+    if (!HasProtest400(t)) return "00";
     return std::to_string(DaysBetween(t.Vencimento, t.DataProtesto));
 }
 
@@ -147,16 +112,16 @@ std::string TWexoBancoSantander::RemittanceDetail400(TWexoTitulo& t) {
         .Alpha(38, 62, t.SeuNumero)
         .AsStored(63, 69, Copy(t.NossoNumero(), 6, 7), Picture::Numeric)
         .AsStored(70, 70, NossoNumeroCheckDigit(t), Picture::Numeric)
-        .Num(71, 76, DateOrZeros(t.DataAbatimento))
+        .Num(71, 76, DateOrZeros400(t.DataAbatimento))
         .Lit(77, 77, " ")
         .Lit(78, 78, t.PercentualMulta > 0 ? "4" : "0")
         .Num(79, 82, FinePercentHundredths(t.PercentualMulta))
         .Lit(83, 84, "00")
         .Lit(85, 97, "0000000000000")
         .Spaces(98, 101)
-        .Num(102, 107, DateOrZeros(t.DataMoraJuros))
+        .Num(102, 107, DateOrZeros400(t.DataMoraJuros))
         .AsStored(108, 108, std::to_string(carteira_code), Picture::Numeric)
-        .Lit(109, 110, MovementCode(t))
+        .Lit(109, 110, CodeForKind(kMovementCodes, t))
         .Alpha(111, 120, t.NumeroDocumento)
         .Num(121, 126, t.Vencimento.Format("ddmmyy"))
         .Cents(127, 139, t.ValorDocumento, "ValorDocumento")
@@ -168,11 +133,11 @@ std::string TWexoBancoSantander::RemittanceDetail400(TWexoTitulo& t) {
         .Fitted(157, 158, PadRightTo(Trim(t.Instrucao1), 2, '0'))
         .Fitted(159, 160, PadRightTo(Trim(t.Instrucao2), 2, '0'))
         .Cents(161, 173, t.ValorMoraJuros, "ValorMoraJuros")
-        .Num(174, 179, DateOrZeros(t.DataDesconto))
+        .Num(174, 179, DateOrZeros400(t.DataDesconto))
         .Cents(180, 192, t.ValorDesconto, "ValorDesconto")
         .Cents(193, 205, t.ValorIOF, "ValorIOF")
         .Cents(206, 218, t.ValorAbatimento, "ValorAbatimento")
-        .Lit(219, 220, PayerKind(s.Pessoa))
+        .Lit(219, 220, PersonKind400(s.Pessoa))
         .Num(221, 234, DigitsOnly(s.CNPJCPF))
         .Alpha(235, 274, s.NomeSacado)
         .Alpha(275, 314, s.Logradouro + " " + s.Numero)
@@ -196,7 +161,7 @@ std::string TWexoBancoSantander::RemittanceDetail400(TWexoTitulo& t) {
 }
 
 std::string TWexoBancoSantander::RemittanceTrailer400(TRemittanceLines& lines) {
-    const std::int64_t line_count = static_cast<std::int64_t>(lines.size()) + 1;
+    const std::int64_t line_count = TrailerSequence400(lines);
     FixedRecord r("Santander CNAB 400 trailer", 400);
     r.Lit(1, 1, "9")
         .Num(2, 7, line_count)

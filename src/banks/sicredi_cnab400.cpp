@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "banks/cnab400_fields.hpp"
 #include "banks/sicredi.hpp"
 #include "engine/boleto.hpp"
 #include "util/error.hpp"
@@ -21,26 +22,9 @@ namespace {
 constexpr std::array<const char*, 16> kOccurrenceCodes = {
     "01", "02", "01", "04", "05", "01", "01", "06", "09", "01", "18", "19", "01", "01", "01", "31"};
 
-const char* OccurrenceCode(const TWexoTitulo& title) {
-    const auto kind = title.OcorrenciaOriginal.Kind;
-    return kind < kOccurrenceCodes.size() ? kOccurrenceCodes[kind] : "01";
-}
-
-const char* PayerKind(TWexoPessoa kind) {
-    switch (kind) {
-        case TWexoPessoa::pFisica:
-            return "01";
-        case TWexoPessoa::pJuridica:
-            return "02";
-        case TWexoPessoa::pOutras:
-            break;
-    }
-    return "99";
-}
-
 // The fine in hundredths of a percent, four digits: 2% is 0200. A fine that does not fit is
 // refused rather than cut to another percentage.
-std::int64_t FinePercentHundredths(double percent) {
+std::int64_t FineHundredths(double percent) {
     const double hundredths = std::nearbyint(percent * 100);
     if (!(hundredths >= 0 && hundredths <= 9999)) {
         throw Error("PercentualMulta fora do limite do arquivo remessa do Sicredi (0 a 99,99)");
@@ -56,25 +40,6 @@ std::string NossoNumeroWithDigit(const std::string& nosso_numero, const std::str
                     "\" do Sicredi deve ter apenas dígitos no arquivo remessa");
     }
     return nosso_numero + digit;
-}
-
-// A protest after the due date: "06" and the days (a count of 100 or more keeps its first two
-// digits); else "9999" with occurrence code "31"; else both instructions, zero-filled.
-std::string InstructionCodes(const TWexoTitulo& t, const std::string& occurrence) {
-    if (t.DataProtesto.Serial() > 0 && t.DataProtesto > t.Vencimento) {
-        return "06" + PadLeftTo(std::to_string(DaysBetween(t.Vencimento, t.DataProtesto)), 2, '0');
-    }
-    if (occurrence == "31") return "9999";
-    return PadLeftTo(Trim(t.Instrucao1), 2, '0') + PadLeftTo(Trim(t.Instrucao2), 2, '0');
-}
-
-std::string DiscountDate(const TWexoTitulo& t) {
-    if (t.DataDesconto < Date::FromYmd(2000, 1, 1)) return "000000";
-    return t.DataDesconto.Format("ddmmyy");
-}
-
-std::string PayerAddress(const TWexoSacado& s) {
-    return s.Logradouro + s.Numero + s.Bairro + s.Cidade + s.UF;
 }
 
 }  // namespace
@@ -101,7 +66,7 @@ std::string TWexoBancoSicredi::RemittanceHeader400(std::int32_t file_number) {
 std::string TWexoBancoSicredi::RemittanceDetail400(TWexoTitulo& t) {
     const TWexoCedente& c = Cedente();
     const TWexoSacado& s = t.Sacado;
-    const std::string occurrence = OccurrenceCode(t);
+    const std::string occurrence = CodeForKind(kOccurrenceCodes, t);
     FixedRecord r("Sicredi CNAB 400 detail", 400);
     r.Lit(1, 4, "1AAA")
         .Spaces(5, 16)
@@ -116,7 +81,7 @@ std::string TWexoBancoSicredi::RemittanceDetail400(TWexoTitulo& t) {
         .AsStored(78, 78, c.ContaDigito, Picture::Alphanumeric)
         .Lit(79, 81, "000")
         .Lit(82, 82, t.PercentualMulta > 0 ? "2" : "0")
-        .Num(83, 86, FinePercentHundredths(t.PercentualMulta))
+        .Num(83, 86, FineHundredths(t.PercentualMulta))
         .Cents(87, 96, t.ValorDesconto, "ValorDesconto")
         .Lit(97, 97, c.ResponEmissao == TWexoResponEmissao::tbCliEmite ? "2" : "1")
         .Lit(98, 98, "N")
@@ -132,16 +97,16 @@ std::string TWexoBancoSicredi::RemittanceDetail400(TWexoTitulo& t) {
         .AsStored(148, 149, t.EspecieDoc, Picture::Alphanumeric)
         .Lit(150, 150, "N")
         .Num(151, 156, t.DataDocumento.Format("ddmmyy"))
-        .Fitted(157, 160, InstructionCodes(t, occurrence))
+        .Fitted(157, 160, InstructionCodes400(t, occurrence))
         .Cents(161, 173, t.ValorMoraJuros, "ValorMoraJuros")
-        .Num(174, 179, DiscountDate(t))
+        .Num(174, 179, DateOrZeros400(t.DataDesconto))
         .Cents(180, 192, t.ValorDesconto, "ValorDesconto")
         .Cents(193, 205, t.ValorIOF, "ValorIOF")
         .Cents(206, 218, t.ValorAbatimento, "ValorAbatimento")
-        .Lit(219, 220, PayerKind(s.Pessoa))
+        .Lit(219, 220, PersonKind400(s.Pessoa))
         .Num(221, 234, DigitsOnly(s.CNPJCPF))
         .Alpha(235, 274, s.NomeSacado)
-        .Alpha(275, 314, PayerAddress(s))
+        .Alpha(275, 314, RunTogetherAddress(s))
         .Spaces(315, 326)
         .Alpha(327, 334, s.CEP)
         // The message lines go into one field of one record: joined with one blank.
@@ -152,7 +117,7 @@ std::string TWexoBancoSicredi::RemittanceDetail400(TWexoTitulo& t) {
 
 std::string TWexoBancoSicredi::RemittanceTrailer400(TRemittanceLines& lines) {
     FixedRecord r("Sicredi CNAB 400 trailer", 400);
-    r.Lit(1, 1, "9").Spaces(2, 394).Num(395, 400, static_cast<std::int64_t>(lines.size()) + 1);
+    r.Lit(1, 1, "9").Spaces(2, 394).Num(395, 400, TrailerSequence400(lines));
     return r.Finish();
 }
 
