@@ -2,11 +2,14 @@
 
 #include <array>
 
+#include "banks/barcode_pieces.hpp"
+#include "banks/cnab_fields.hpp"
 #include "engine/boleto.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
+
 namespace {
 
 // Weights 2, 1, 2, 1, ... from the rightmost digit; a product of 10 or more loses 9.
@@ -31,16 +34,6 @@ int Remainder11(std::string_view digits) {
         weight = weight == 7 ? 2 : weight + 1;
     }
     return sum % 11;
-}
-
-// A piece the free field fits itself with zeros on the left still has to be digits.
-std::string ZeroFilledPiece(std::string_view value, int width, const char* field) {
-    const std::string piece = PadLeftTo(value, width, '0');
-    if (!IsAllDigits(piece)) {
-        throw Error(std::string("Campo ") + field + " \"" + std::string(value) +
-                    "\" não cabe no código de barras (apenas dígitos)");
-    }
-    return piece;
 }
 
 // Occurrence code per occurrence kind; kinds past the table and the gaps register the title.
@@ -76,8 +69,7 @@ std::string TWexoBanrisul::NossoNumeroControl(std::string_view digits) {
 }
 
 const char* TWexoBanrisul::OccurrenceCode(const TWexoTitulo& title) {
-    const auto kind = title.OcorrenciaOriginal.Kind;
-    return kind < kOccurrenceCodes.size() ? kOccurrenceCodes[kind] : "01";
+    return CodeForKind(kOccurrenceCodes, title);
 }
 
 std::string TWexoBanrisul::BuildBarcode(TWexoTitulo& title) {

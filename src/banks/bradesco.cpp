@@ -1,24 +1,10 @@
 #include "banks/bradesco.hpp"
 
+#include "banks/barcode_pieces.hpp"
 #include "engine/boleto.hpp"
-#include "util/error.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
-namespace {
-
-// Agency and account are fitted by the bank's rule (zero-filled, cut to their first
-// characters); only a non-digit cannot be fitted.
-std::string FittedDigits(const std::string& value, int width, const char* field) {
-    const std::string fitted = PadLeftTo(value, width, '0');
-    if (!IsAllDigits(fitted)) {
-        throw Error(std::string("Campo ") + field + " \"" + value +
-                    "\" não cabe no código de barras (apenas dígitos)");
-    }
-    return fitted;
-}
-
-}  // namespace
 
 TWexoBancoBradesco::TWexoBancoBradesco(TWexoBanco& owner) : TWexoBancoClass(owner) {
     Numero = 237;
@@ -42,10 +28,10 @@ std::string TWexoBancoBradesco::NossoNumeroCheckDigit(TWexoTitulo& title) {
 
 std::string TWexoBancoBradesco::BuildBarcode(TWexoTitulo& title) {
     const TWexoCedente& c = Cedente();
-    const std::string free_field = FittedDigits(c.Agencia(), 4, "Agencia") +
+    const std::string free_field = ZeroFilledPiece(c.Agencia(), 4, "Agencia") +
                                    BarcodePiece(title.Carteira(), 2, "Carteira") +
                                    BarcodePiece(title.NossoNumero(), 11, "NossoNumero") +
-                                   FittedDigits(c.Conta(), 7, "Conta") + "0";
+                                   ZeroFilledPiece(c.Conta(), 7, "Conta") + "0";
     return AssembleBarcode(title, free_field);
 }
 

@@ -1,22 +1,15 @@
 #include "banks/mercantil.hpp"
 
+#include "banks/barcode_pieces.hpp"
 #include "engine/boleto.hpp"
-#include "util/error.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
+
 namespace {
 
 // The composed nosso número carries this constant between the agency and the carteira.
 constexpr const char* kCompositionInfix = "22";
-
-// A piece the rule fits itself may still hold letters; the barcode takes digits only.
-void RequireDigits(const std::string& value, const char* field) {
-    if (!IsAllDigits(value)) {
-        throw Error(std::string("Campo ") + field + " \"" + value +
-                    "\" não cabe no código de barras (apenas dígitos)");
-    }
-}
 
 std::string NossoNumero6(const TWexoTitulo& title) {
     return PadRightTo(title.NossoNumero(), 6, '0');

@@ -1,22 +1,10 @@
 #include "banks/santander.hpp"
 
+#include "banks/barcode_pieces.hpp"
 #include "engine/boleto.hpp"
-#include "util/error.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
-namespace {
-
-// A piece the rule fits itself may still hold letters; the barcode takes digits only.
-std::string RequireDigits(std::string value, const char* field) {
-    if (!IsAllDigits(value)) {
-        throw Error(std::string("Campo ") + field + " \"" + value +
-                    "\" não cabe no código de barras (apenas dígitos)");
-    }
-    return value;
-}
-
-}  // namespace
 
 TWexoBancoSantander::TWexoBancoSantander(TWexoBanco& owner) : TWexoBancoClass(owner) {
     Numero = 33;

@@ -1,23 +1,10 @@
 #include "banks/sicredi.hpp"
 
+#include "banks/barcode_pieces.hpp"
 #include "engine/boleto.hpp"
-#include "util/error.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
-namespace {
-
-// A piece the free field fits itself with zeros on the left still has to be digits.
-std::string ZeroFilledPiece(std::string_view value, int width, const char* field) {
-    const std::string piece = PadLeftTo(value, width, '0');
-    if (!IsAllDigits(piece)) {
-        throw Error(std::string("Campo ") + field + " \"" + std::string(value) +
-                    "\" não cabe no código de barras (apenas dígitos)");
-    }
-    return piece;
-}
-
-}  // namespace
 
 TWexoBancoSicredi::TWexoBancoSicredi(TWexoBanco& owner) : TWexoBancoClass(owner) {
     Numero = 748;
