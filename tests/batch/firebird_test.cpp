@@ -21,6 +21,7 @@
 #include <QThread>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 
 #include "batch/data_access.hpp"
@@ -162,16 +163,17 @@ class Server {
     }
 
     std::string Start() {
-        server_.setProcessEnvironment(Environment());
-        server_.setWorkingDirectory(QString::fromStdString(root_.path()));
-        server_.setProcessChannelMode(QProcess::MergedChannels);
-        server_.start(QString::fromStdString(installation_.server.string()), {});
-        if (!server_.waitForStarted(10000)) return "the Firebird server did not start";
+        server_ = std::make_unique<QProcess>();
+        server_->setProcessEnvironment(Environment());
+        server_->setWorkingDirectory(QString::fromStdString(root_.path()));
+        server_->setProcessChannelMode(QProcess::MergedChannels);
+        server_->start(QString::fromStdString(installation_.server.string()), {});
+        if (!server_->waitForStarted(10000)) return "the Firebird server did not start";
         for (int waited = 0; waited < 200; ++waited) {
             if (Accepts(port_)) return {};
-            if (server_.state() == QProcess::NotRunning) {
+            if (server_->state() == QProcess::NotRunning) {
                 return "the Firebird server ended at once: " +
-                       server_.readAllStandardOutput().toStdString();
+                       server_->readAllStandardOutput().toStdString();
             }
             QThread::msleep(50);
         }
@@ -180,13 +182,13 @@ class Server {
     }
 
     void Stop() {
-        if (server_.state() == QProcess::NotRunning) return;
-        server_.terminate();
+        if (!server_ || server_->state() == QProcess::NotRunning) return;
+        server_->terminate();
         // Now and then the server's orderly shutdown stalls for good; the databases are
         // throw-away and written with forced writes, so it is then simply ended.
-        if (!server_.waitForFinished(5000)) {
-            server_.kill();
-            server_.waitForFinished(5000);
+        if (!server_->waitForFinished(5000)) {
+            server_->kill();
+            server_->waitForFinished(5000);
         }
     }
 
@@ -258,7 +260,9 @@ class Server {
     Installation installation_;
     std::string password_;
     int port_ = -1;
-    QProcess server_;
+    // A fresh QProcess for each start: one started again after it ended left the sanitizer
+    // build's leak checker crashing at the end of the test program.
+    std::unique_ptr<QProcess> server_;
 };
 
 class Firebird : public ::testing::Test {
