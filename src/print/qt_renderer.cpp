@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -231,21 +232,38 @@ void PaintDocument(QPagedPaintDevice& device, const Document& document) {
 
 void WritePdf(const Document& document, const std::string& path) {
     EnsureQtApplication();
-    QPdfWriter writer(ToQString(path));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(int(kPixelsPerInch));
-    writer.setCreator(QStringLiteral("wexoboleto"));
-    writer.setTitle(QStringLiteral("Boletos"));
-    QPainter painter;
-    if (!painter.begin(&writer)) throw Error("Não foi possível criar o arquivo " + path);
-    bool first = true;
-    for (const Page& page : document.pages) {
-        if (!first) writer.newPage();
-        first = false;
-        PaintPage(painter, page);
+    SaveFileAtomically(path, [&](QIODevice& device) {
+        QPdfWriter writer(&device);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(int(kPixelsPerInch));
+        writer.setCreator(QStringLiteral("wexoboleto"));
+        writer.setTitle(QStringLiteral("Boletos"));
+        QPainter painter;
+        if (!painter.begin(&writer)) throw Error("Não foi possível criar o arquivo " + path);
+        bool first = true;
+        for (const Page& page : document.pages) {
+            if (!first) writer.newPage();
+            first = false;
+            PaintPage(painter, page);
+        }
+        if (!painter.end()) throw Error("Não foi possível gravar o arquivo " + path);
+    });
+}
+
+void SaveFileAtomically(const std::string& path, const std::function<void(QIODevice&)>& write) {
+    QSaveFile file(ToQString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw Error("Não foi possível criar o arquivo " + path + ": " +
+                    file.errorString().toStdString());
     }
-    if (!painter.end()) throw Error("Não foi possível gravar o arquivo " + path);
+    write(file);
+    // QSaveFile refuses to commit after any failed write (a full disk), and commits by flushing
+    // to disk and renaming.
+    if (!file.commit()) {
+        throw Error("Não foi possível gravar o arquivo " + path + ": " +
+                    file.errorString().toStdString());
+    }
 }
 
 QImage RenderPageImage(const Page& page, int dpi) {
@@ -272,9 +290,11 @@ std::vector<std::string> WritePngPages(const Document& document, const std::stri
         const QString path =
             QDir(ToQString(folder))
                 .filePath(QStringLiteral("page-%1.png").arg(number++, 3, 10, QLatin1Char('0')));
-        if (!RenderPageImage(page, dpi).save(path, "PNG")) {
-            throw Error("Não foi possível gravar o arquivo " + path.toStdString());
-        }
+        SaveFileAtomically(path.toStdString(), [&](QIODevice& device) {
+            if (!RenderPageImage(page, dpi).save(&device, "PNG")) {
+                throw Error("Não foi possível gravar o arquivo " + path.toStdString());
+            }
+        });
         paths.push_back(path.toStdString());
     }
     return paths;

@@ -9,11 +9,13 @@
 #include <QImage>
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "print/page_model.hpp"
 
+class QIODevice;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -40,6 +42,11 @@ void PaintPage(QPainter& painter, const Page& page);
 // Draws the pages onto a paged device, one device page per page, scaled from 96 pixels per
 // inch to the device's resolution.
 void PaintDocument(QPagedPaintDevice& device, const Document& document);
+
+// Writes a file through write, into a temporary file beside path that replaces path only once
+// it is complete and on disk: a failure or a crash leaves no partial file and an older file of
+// that name as it was. Raises wexo::Error naming path; what write raises passes through.
+void SaveFileAtomically(const std::string& path, const std::function<void(QIODevice&)>& write);
 
 // Writes every page into one A4 PDF file at path (the name is used as given).
 void WritePdf(const Document& document, const std::string& path);

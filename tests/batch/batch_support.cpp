@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -13,7 +14,9 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QTemporaryDir>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <stdexcept>
 
@@ -191,8 +194,11 @@ std::vector<ErpRow> ReadErp(const std::string& file) {
     return out;
 }
 
-RunResult RunBatch(const std::string& folder, const std::vector<std::string>& extra,
-                   const std::map<std::string, std::string>& extra_env) {
+namespace {
+
+RunResult RunBatchProcess(const std::string& folder, const std::vector<std::string>& extra,
+                          const std::map<std::string, std::string>& extra_env,
+                          long file_size_limit) {
     EnsureApplication();
     QStringList args{"--headless", "--dir", Q(folder), "--now", "2026-12-15T14:07:30"};
     for (const std::string& a : extra)
@@ -203,6 +209,14 @@ RunResult RunBatch(const std::string& folder, const std::vector<std::string>& ex
     for (const auto& [name, value] : extra_env)
         env.insert(Q(name), Q(value));
     process.setProcessEnvironment(env);
+    if (file_size_limit >= 0) {
+        process.setChildProcessModifier([file_size_limit] {
+            const rlimit limit{static_cast<rlim_t>(file_size_limit),
+                               static_cast<rlim_t>(file_size_limit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            signal(SIGXFSZ, SIG_IGN);
+        });
+    }
     process.start(QStringLiteral(WEXO_BATCH_PROGRAM), args);
     RunResult r;
     if (!process.waitForFinished(60000)) {
@@ -217,6 +231,17 @@ RunResult RunBatch(const std::string& folder, const std::vector<std::string>& ex
     return r;
 }
 
+}  // namespace
+
+RunResult RunBatch(const std::string& folder, const std::vector<std::string>& extra,
+                   const std::map<std::string, std::string>& extra_env) {
+    return RunBatchProcess(folder, extra, extra_env, -1);
+}
+
+RunResult RunBatchWithFileSizeLimit(const std::string& folder, long bytes) {
+    return RunBatchProcess(folder, {}, {}, bytes);
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
     std::size_t start = 0;
@@ -227,6 +252,14 @@ std::vector<std::string> Lines(const std::string& text) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         out.push_back(line);
         start = end + 1;
+    }
+    return out;
+}
+
+std::vector<std::string> ErrorLines(const std::string& err) {
+    std::vector<std::string> out;
+    for (const std::string& line : Lines(err)) {
+        if (line.rfind("QStandardPaths: ", 0) != 0) out.push_back(line);
     }
     return out;
 }

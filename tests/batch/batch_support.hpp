@@ -70,8 +70,15 @@ struct RunResult {
 RunResult RunBatch(const std::string& folder, const std::vector<std::string>& extra = {},
                    const std::map<std::string, std::string>& env = {});
 
+// As RunBatch, with every file the program writes limited to bytes, as on a full disk: a write
+// beyond the limit fails (EFBIG) instead of ending the program with SIGXFSZ.
+RunResult RunBatchWithFileSizeLimit(const std::string& folder, long bytes);
+
 // The lines of the text without their trailing empty line; each line without its CR.
 std::vector<std::string> Lines(const std::string& text);
+// The program's lines on stderr, without the notices Qt itself prints there about the session
+// (a missing XDG_RUNTIME_DIR).
+std::vector<std::string> ErrorLines(const std::string& err);
 // A remittance file decoded from Windows-1252, split at CR LF (every line must end in one).
 std::vector<std::string> ReadRemittance(const std::string& file);
 // The text of a PDF file as pdftotext reads it.

@@ -90,16 +90,6 @@ std::vector<std::string> RawRecords(const fs::path& file) {
     return out;
 }
 
-// The program's lines on stderr, without the notices Qt itself prints there about the session
-// (a missing XDG_RUNTIME_DIR).
-std::vector<std::string> ErrorLines(const std::string& err) {
-    std::vector<std::string> out;
-    for (const std::string& line : Lines(err)) {
-        if (line.rfind("QStandardPaths: ", 0) != 0) out.push_back(line);
-    }
-    return out;
-}
-
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
