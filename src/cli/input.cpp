@@ -5,7 +5,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
+#include <vector>
 
 #include "engine/boleto.hpp"
 #include "util/date.hpp"
@@ -116,11 +118,19 @@ Money Amount(const json& v, const std::string& place) {
     return *m;
 }
 
+// Records write years with two digits (ddmmyy) and 1899-12-30 is the engine's "no date", so a
+// date outside these years would reach the bank as another date or as none.
+void RequireDateInRange(Date d, const std::string& place) {
+    const int year = d.Year();
+    if (year < 1900 || year > 2099) Fail(place, "out of range (1900-01-01 to 2099-12-31)");
+}
+
 Date DateValue(const json& v, const std::string& place) {
     if (v.is_null()) return Date();
     if (!v.is_string()) Fail(place, "expected a date \"YYYY-MM-DD\" or null");
     const auto d = Date::ParseIso(v.get<std::string>());
     if (!d) Fail(place, "not a date \"YYYY-MM-DD\": " + v.get<std::string>());
+    RequireDateInRange(*d, place);
     return *d;
 }
 
@@ -129,6 +139,7 @@ DateTime DateTimeValue(const json& v, const std::string& place) {
     if (!v.is_string()) Fail(place, "expected a date-time \"YYYY-MM-DDTHH:MM:SS\" or null");
     const auto d = DateTime::ParseIso(v.get<std::string>());
     if (!d) Fail(place, "not a date-time \"YYYY-MM-DDTHH:MM:SS\": " + v.get<std::string>());
+    RequireDateInRange(d->date(), place);
     return *d;
 }
 
@@ -284,11 +295,31 @@ nlohmann::json ReadInputFile(const std::string& path) {
     if (!in) throw InputError(path + ": cannot be read");
     std::stringstream buffer;
     buffer << in.rdbuf();
+    // A key given twice would silently take its last value: the file is ambiguous, so it is
+    // refused. One set of keys per object being read, innermost last.
+    std::vector<std::set<std::string>> keys_seen;
+    std::string duplicate;
+    const json::parser_callback_t refuse_duplicates = [&](int, json::parse_event_t event,
+                                                          json& parsed) {
+        if (event == json::parse_event_t::object_start) {
+            keys_seen.emplace_back();
+        } else if (event == json::parse_event_t::object_end) {
+            keys_seen.pop_back();
+        } else if (event == json::parse_event_t::key && duplicate.empty() &&
+                   !keys_seen.back().insert(parsed.get<std::string>()).second) {
+            duplicate = parsed.get<std::string>();
+        }
+        return true;
+    };
+    json doc;
     try {
-        return json::parse(buffer.str());
-    } catch (const json::parse_error& e) {
+        doc = json::parse(buffer.str(), refuse_duplicates);
+    } catch (const json::exception& e) {
+        // Besides syntax errors: a number beyond what a double holds (1e400).
         throw InputError(path + ": invalid JSON: " + e.what());
     }
+    if (!duplicate.empty()) throw InputError(path + ": key \"" + duplicate + "\" given twice");
+    return doc;
 }
 
 void LoadInput(const json& doc, TWexoBoleto& engine) {

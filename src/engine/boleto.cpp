@@ -1,6 +1,7 @@
 #include "engine/boleto.hpp"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,9 @@ namespace wexo {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Money holds up to about 9.2e14; FromDouble wants its value below this.
+constexpr double kLargestFine = 9e14;
 
 // Splits value into folder and file name; an empty part leaves its setting as it is.
 void AssignPath(const std::string& value, std::string& folder, std::string& name) {
@@ -136,9 +140,13 @@ void TWexoBoleto::AddStandardMessages(const TWexoTitulo& t, std::vector<std::str
     }
     if (t.PercentualMulta != 0) {
         // (1 + p/100) * value - value, held at money precision.
-        const Money fine =
-            Money::FromDouble((1 + t.PercentualMulta / 100) * t.ValorDocumento.ToDouble() -
-                              t.ValorDocumento.ToDouble());
+        const double amount = (1 + t.PercentualMulta / 100) * t.ValorDocumento.ToDouble() -
+                              t.ValorDocumento.ToDouble();
+        // A fine beyond any amount of money would print as a made-up figure.
+        if (!std::isfinite(amount) || std::abs(amount) >= kLargestFine) {
+            throw Error("PercentualMulta fora do limite: a multa não cabe em um valor monetário");
+        }
+        const Money fine = Money::FromDouble(amount);
         lines.push_back("Cobrar Multa de " + fine.FormatCurrency() + " após o vencimento.");
     }
 }

@@ -62,11 +62,14 @@ void FixedRecord::Put(int from, int to, std::string_view piece) {
     }
     // A record is one physical line, whatever a value carries. A stray byte of an incomplete
     // UTF-8 sequence would merge with the next field's first bytes into one character and
-    // shorten the record, so it becomes "?" (what the code page writes for it anyway).
+    // shorten the record, so it becomes "?" (what the code page writes for it anyway). Control
+    // characters become blanks: a bank's reader takes a line break or a tab for the end of a
+    // record or field, and Ctrl-Z for the end of the whole file.
     const std::size_t at = text_.size();
     text_.append(ReplaceInvalidUtf8(piece));
     for (std::size_t i = at; i < text_.size(); ++i) {
-        if (text_[i] == '\r' || text_[i] == '\n') text_[i] = ' ';
+        const auto byte = static_cast<unsigned char>(text_[i]);
+        if (byte < 0x20 || byte == 0x7F) text_[i] = ' ';
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/banco_class.hpp"
 #include "engine/boleto_fc.hpp"
@@ -152,6 +153,25 @@ TEST_F(Boleto, StandardMessages) {
     engine.ImprimirMensagemPadrao = false;
     engine.AddStandardMessages(t, lines);
     EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(Boleto, AFineNoAmountCanHoldIsRefusedInsteadOfPrintedWrong) {
+    TWexoTitulo& t = engine.AddTitle();
+    t.ValorDocumento = Money::FromCents(9999999999);
+    for (const double percent : {1e300, -1e300, std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN(), 1e9}) {
+        SCOPED_TRACE(percent);
+        t.PercentualMulta = percent;
+        std::vector<std::string> lines;
+        EXPECT_EQ(MessageOf([&] { engine.AddStandardMessages(t, lines); }),
+                  "PercentualMulta fora do limite: a multa não cabe em um valor monetário");
+        EXPECT_TRUE(lines.empty());
+    }
+    t.PercentualMulta = 1e5;
+    std::vector<std::string> lines;
+    engine.AddStandardMessages(t, lines);
+    EXPECT_EQ(lines,
+              std::vector<std::string>{"Cobrar Multa de R$ 99.999.999.990,00 após o vencimento."});
 }
 
 // A printing component that records what it was asked to do.

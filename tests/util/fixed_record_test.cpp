@@ -33,6 +33,16 @@ TEST(FixedRecord, WidthsCountCharactersAndLinesAreJoined) {
     EXPECT_EQ(q.Finish(), "1 2a b");
 }
 
+TEST(FixedRecord, ControlCharactersBecomeBlanks) {
+    FixedRecord r("controls", 8);
+    r.Alpha(1, 5, std::string("N\0\x1A\t\x1B", 5))
+        .Fitted(6, 7,
+                "\x7F"
+                "x")
+        .Num(8, 8, "\x01");
+    EXPECT_EQ(r.Finish(), std::string("N") + "    " + " x" + " ");
+}
+
 TEST(FixedRecord, MisuseNamesRecordAndPositions) {
     using Step = std::function<void(FixedRecord&)>;
     const std::pair<const char*, Step> cases[] = {
@@ -73,7 +83,11 @@ TEST(FixedRecord, StrayUtf8BytesCannotJoinNeighbouringFields) {
     // "\xC3" ends one field and "\xA9" starts the next: joined they would read as one "é" and
     // the record would lose a character.
     FixedRecord r("rec", 6);
-    r.Alpha(1, 2, "a\xC3").Alpha(3, 4, "\xA9" "b").Alpha(5, 6, "\xC3\xA9");
+    r.Alpha(1, 2, "a\xC3")
+        .Alpha(3, 4,
+               "\xA9"
+               "b")
+        .Alpha(5, 6, "\xC3\xA9");
     const std::string record = r.Finish();
     EXPECT_EQ(record, "a??b\xC3\xA9 ");
     EXPECT_EQ(CharCount(record), 6u);

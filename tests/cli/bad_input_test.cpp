@@ -1,0 +1,227 @@
+// Hostile input files at the command line's edge: each is refused with a message naming the
+// place (exit 2) or the engine's reason (exit 1), or it is accepted and every record keeps its
+// layout's length. Never a crash, a hang or a record of another length.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/commands.hpp"
+#include "support/record_pieces.hpp"
+
+namespace wexo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::L;
+using test::S;
+using test::Z;
+
+class BadInput : public ::testing::Test {
+  protected:
+    BadInput() {
+        folder = fs::temp_directory_path() /
+                 ("wexo-cli-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    ~BadInput() override { fs::remove_all(folder); }
+
+    std::string Write(const std::string& text) {
+        const fs::path path = folder / "in.json";
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    int Run(const std::vector<std::string>& args) {
+        out.str("");
+        err.str("");
+        return RunCli(args, out, err);
+    }
+
+    // A Banco do Brasil CNAB 240 input with one title due 2027-01-15 in wallet 18 and the
+    // given JSON members.
+    static std::string OneTitle(const std::string& members) {
+        return R"({"TipoCobranca": "cobBancoDoBrasil", "LayoutRemessa": "c240",
+          "Cedente": {"Nome": "Empresa", "Agencia": "1234", "AgenciaDigito": "5",
+                      "Conta": "12345", "ContaDigito": "6", "Convenio": "1234567",
+                      "TipoInscricao": "pJuridica", "CNPJCPF": "11222333000181"},
+          "Titulos": [{"Carteira": "18", "Vencimento": "2027-01-15", )" +
+               members + "}]}";
+    }
+
+    // The file's records as stored (Windows-1252 bytes), split at CR LF.
+    static std::vector<std::string> Records(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        const std::string text = s.str();
+        std::vector<std::string> records;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos;
+             start = end + 2) {
+            records.push_back(text.substr(start, end - start));
+        }
+        EXPECT_EQ(start, text.size()) << "the file does not end in CR LF";
+        return records;
+    }
+
+    fs::path folder;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+// Nosso número and value of a well-formed title.
+const std::string kUsual = R"("NossoNumero": "1", "ValorDocumento": 10)";
+
+std::string Nested(std::size_t depth, const std::string& open, const std::string& inner,
+                   const std::string& close) {
+    std::string text;
+    text.reserve(depth * (open.size() + close.size()) + inner.size());
+    for (std::size_t i = 0; i < depth; ++i)
+        text += open;
+    text += inner;
+    for (std::size_t i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+// Malformed files: exit 2, and the message says where and what.
+TEST_F(BadInput, MalformedFilesAreRefusedNamingThePlace) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;  // the whole stderr line after "<file>: " or the place
+    };
+    const std::string deep_arrays = Nested(100000, "[", "", "]");
+    const std::vector<Case> cases = {
+        {"100000 nested arrays", deep_arrays, ": expected an object"},
+        {"100000 nested arrays as the titles", R"({"Titulos": )" + deep_arrays + "}",
+         "Titulos[0]: expected an object"},
+        {"100000 nested objects", Nested(100000, R"({"a": )", "1", "}"), "a: unknown key"},
+        {"a number beyond any double", OneTitle(kUsual + R"(, "PercentualMulta": 1e400)"),
+         "invalid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        {"a duplicate key", R"({"TipoCobranca": "cobItau", "TipoCobranca": "cobBancoDoBrasil"})",
+         "key \"TipoCobranca\" given twice"},
+        {"a duplicate key inside a title", OneTitle(kUsual + R"(, "ValorDocumento": 20)"),
+         "key \"ValorDocumento\" given twice"},
+        {"an amount beyond money", OneTitle(kUsual + R"(, "ValorAbatimento": 1e30)"),
+         "Titulos[0].ValorAbatimento: not an amount: 1e+30"},
+        {"an amount with 15 integer digits",
+         OneTitle(kUsual + R"(, "ValorDesconto": "100000000000000")"),
+         "Titulos[0].ValorDesconto: not an amount: \"100000000000000\""},
+        {"an amount as a boolean", OneTitle(kUsual + R"(, "ValorIOF": true)"),
+         "Titulos[0].ValorIOF: expected an amount (number or decimal string)"},
+        {"an integer beyond 64 bits",
+         OneTitle(kUsual + R"(, "TotalParcelas": 18446744073709551616)"),
+         "Titulos[0].TotalParcelas: expected an integer"},
+        {"an integer beyond 32 bits", OneTitle(kUsual + R"(, "Parcela": -2147483649)"),
+         "Titulos[0].Parcela: out of range"},
+        {"an unsigned integer beyond 32 bits",
+         OneTitle(kUsual + R"(, "Parcela": 9223372036854775808)"),
+         "Titulos[0].Parcela: out of range"},
+        {"a text as a number", OneTitle(kUsual + R"(, "SeuNumero": 12)"),
+         "Titulos[0].SeuNumero: expected a string"},
+        {"a payer as a text", OneTitle(kUsual + R"(, "Sacado": "Maria")"),
+         "Titulos[0].Sacado: expected an object"},
+        {"a message line as a number", OneTitle(kUsual + R"(, "Mensagem": ["a", 2])"),
+         "Titulos[0].Mensagem[1]: expected a string"},
+        {"a due date in year 1", R"({"Titulos": [{"Vencimento": "0001-01-01"}]})",
+         "Titulos[0].Vencimento: out of range (1900-01-01 to 2099-12-31)"},
+        {"a due date in year 9999", R"({"Titulos": [{"Vencimento": "9999-12-31"}]})",
+         "Titulos[0].Vencimento: out of range (1900-01-01 to 2099-12-31)"},
+        {"the day that means no date", R"({"Titulos": [{"DataProtesto": "1899-12-30"}]})",
+         "Titulos[0].DataProtesto: out of range (1900-01-01 to 2099-12-31)"},
+        {"a processing time in year 2100",
+         R"({"Titulos": [{"DataProcessamento": "2100-01-01T00:00:00"}]})",
+         "Titulos[0].DataProcessamento: out of range (1900-01-01 to 2099-12-31)"},
+        {"February 30", R"({"Titulos": [{"DataDocumento": "2027-02-30"}]})",
+         "Titulos[0].DataDocumento: not a date \"YYYY-MM-DD\": 2027-02-30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = Write(c.text);
+        EXPECT_EQ(Run({"remittance", input, "--out", (folder / "x.rem").string()}), 2);
+        const std::string line = err.str();
+        const bool names_file = line.rfind(input + ": ", 0) == 0;
+        EXPECT_EQ(names_file ? line.substr(input.size() + 2) : line, c.message + "\n");
+        EXPECT_FALSE(fs::exists(folder / "x.rem"));
+    }
+}
+
+// Values the engine cannot write: exit 1 with its reason, and no file.
+TEST_F(BadInput, ValuesNoRecordCanHoldAreRefusedByTheEngine) {
+    struct Case {
+        const char* name;
+        std::string members;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"a negative amount", R"("NossoNumero": "1", "ValorDocumento": -0.01)",
+         "Valor negativo não pode ser gravado no arquivo remessa: ValorDocumento -0,01"},
+        {"an amount wider than its field",
+         R"("NossoNumero": "1", "ValorDocumento": "99999999999999.99")",
+         "Valor não cabe no arquivo remessa: ValorDocumento R$ 99.999.999.999.999,99 (BB CNAB "
+         "240 segment P positions 86-100)"},
+        {"a nosso número of a million digits",
+         R"("ValorDocumento": 10, "NossoNumero": ")" + std::string(1000000, '7') + "\"",
+         "Tamanho Máximo do Nosso Número é: 10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = Write(OneTitle(c.members));
+        EXPECT_EQ(Run({"remittance", input, "--out", (folder / "x.rem").string()}), 1);
+        EXPECT_EQ(err.str(), c.message + "\n");
+        EXPECT_FALSE(fs::exists(folder / "x.rem"));
+    }
+}
+
+// Texts of any length and content are accepted and fitted: the payer's record is written whole
+// from the field table, in Windows-1252, 240 characters.
+TEST_F(BadInput, HostileTextsAreFittedIntoWholeRecords) {
+    struct Case {
+        const char* name;
+        std::string payer;                                                 // JSON members of Sacado
+        std::string name_field, street_field, district_field, city_field;  // as stored
+    };
+    const std::string million(1000000, 'M');
+    const std::vector<Case> cases = {
+        {"a million characters in every text",
+         R"("NomeSacado": ")" + million + R"(", "Logradouro": ")" + million + R"(", "Bairro": ")" +
+             million + R"(", "Cidade": ")" + million + "\"",
+         std::string(40, 'M'), std::string(40, 'M'), std::string(15, 'M'), std::string(15, 'M')},
+        {"control characters",
+         R"("NomeSacado": "Ana\u0000Maria\u001aSilva\u001b", "Logradouro": "Rua\tA\r\nBloco 2",
+            "Bairro": "\u007fCentro", "Cidade": "Tatu\u00ed\b")",
+         L("Ana Maria Silva ", 40), L("Rua A Bloco 2  ", 40), L(" Centro", 15), L("Tatu\xED ", 15)},
+        {"characters Windows-1252 cannot hold",
+         R"("NomeSacado": "Zo\u00eb \u540d\u524d \ud83d\ude00", "Cidade": "\u20ac")",
+         L("Zo\xEB ?? ?", 40), L("  ", 40), S(15), L("\x80", 15)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = Write(
+            OneTitle(kUsual + R"(, "Sacado": {"Pessoa": "pFisica", "CNPJCPF": "12345678909", )" +
+                     c.payer + "}"));
+        const fs::path target = folder / "cb.rem";
+        ASSERT_EQ(
+            Run({"--now", "2026-12-15T14:07:30", "remittance", input, "--out", target.string()}), 0)
+            << err.str();
+        const std::vector<std::string> records = Records(target);
+        ASSERT_EQ(records.size(), 6u);
+        for (const std::string& record : records)
+            EXPECT_EQ(record.size(), 240u) << record;
+        const std::string segment_q = std::string("001") + "0001" + "3" + "00002" + "Q" + " " +
+                                      "01" + "1" + "000012345678909" + c.name_field +
+                                      c.street_field + c.district_field + Z(8) + c.city_field +
+                                      S(2) + "0" + Z(15) + S(40) + "000" + S(20) + S(8);
+        EXPECT_EQ(records[3], segment_q);
+    }
+}
+
+}  // namespace
+}  // namespace wexo
