@@ -326,10 +326,10 @@ void TfrmDemo::StageRow() {
     edtValorDesconto = row.AsText("VALOR_DESCONTO");
     edtNumeroDoc = row.AsText("DOCUMENTO");
     edtValorDoc = row.AsText("VALOR");
-    edtDataDoc = DateText(row.AsDate("DATA_NOTA"));
-    edtVencimento = DateText(row.AsDate("VENCIMENTO"));
+    edtDataDoc = RowDateText("DATA_NOTA", year);
+    edtVencimento = RowDateText("VENCIMENTO", year);
     edtDataProtesto = DateText(ReadDateText(edtVencimento, year).AddDays(3));
-    edtDataMora = DateText(row.AsDate("VENCIMENTO"));
+    edtDataMora = RowDateText("VENCIMENTO", year);
     memMensagem = SplitLines(row.AsText("INSTRUCOES"));
     edtEspecieDoc = "DM";
     edtNome = row.AsText("NOME_SACADO");
@@ -343,6 +343,28 @@ void TfrmDemo::StageRow() {
     edtUF = row.AsText("UF");
     edtMulta.clear();
     if (row.AsFloat("VALOR_MULTA") > 0) edtMulta = row.AsText("VALOR_MULTA");
+}
+
+std::string TfrmDemo::RowDateText(const std::string& column, int reference_year) const {
+    const Date date = table_->AsDate(column);
+    const std::string where = "Campo " + column + " da tabela " + kIntegrationTable + ": ";
+    if (date.IsNull()) {
+        // A null stays the blank text whose conversion fails in title entry; anything else
+        // is named here, where the column is still known.
+        const std::string value = table_->AsText(column);
+        if (!value.empty()) throw Error(where + "'" + value + "' não é uma data válida");
+        return DateText(date);
+    }
+    // The date texts keep two digits of the year: a date outside their hundred years would
+    // come back as another date and reach the bank and the ERP that way.
+    const std::string text = DateText(date);
+    const Date read_back = ReadDateTextOrZero(text, reference_year);
+    if (read_back != date) {
+        throw Error(where + "a data " + date.Format("dd/mm/yyyy") +
+                    " não cabe no formato dd/mm/aa (seria lida como " +
+                    read_back.Format("dd/mm/yyyy") + ")");
+    }
+    return text;
 }
 
 void TfrmDemo::PrintBoletos() {

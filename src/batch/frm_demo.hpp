@@ -127,6 +127,10 @@ class TfrmDemo : public QWidget {
     void RefreshManualView();
     void RunCommand(void (TfrmDemo::*handler)());
     void StageRow();
+    // The date text of a date column of the current row (blank for null). Raises a
+    // wexo::Error naming the column for a value that is no date or that the two-digit year
+    // of the date text would turn into another date.
+    std::string RowDateText(const std::string& column, int reference_year) const;
     // Commits the queued write-backs and reports each outcome.
     void FlushWriteBacks();
     void ReportWriteBacks(const std::vector<WriteBackOutcome>& outcomes);

@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+#include "batch/data_access.hpp"
+#include "util/error.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
@@ -82,10 +84,21 @@ std::optional<Date> ParseDateText(const std::string& text) {
     return std::nullopt;
 }
 
+// An infinity or NaN stands for no value the ERP can have meant; read as 0 (or as a text that
+// reads as 0) it would send the bank a title of another value, so the row is refused.
+FieldValue Finite(FieldValue v, const std::string& column) {
+    if (v.kind == FieldValue::Kind::Float && !std::isfinite(v.real)) {
+        const char* what = std::isnan(v.real) ? "NaN" : v.real > 0 ? "inf" : "-inf";
+        throw Error("Campo " + column + " da tabela " + kIntegrationTable +
+                    " não é um número: " + what);
+    }
+    return v;
+}
+
 }  // namespace
 
 std::string TableCursor::AsText(const std::string& column) const {
-    const FieldValue v = Field(column);
+    const FieldValue v = Finite(Field(column), column);
     switch (v.kind) {
         case FieldValue::Kind::Null:
             return "";
@@ -102,7 +115,7 @@ std::string TableCursor::AsText(const std::string& column) const {
 }
 
 std::int32_t TableCursor::AsInteger(const std::string& column) const {
-    const FieldValue v = Field(column);
+    const FieldValue v = Finite(Field(column), column);
     constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
     constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
     switch (v.kind) {
@@ -122,7 +135,7 @@ std::int32_t TableCursor::AsInteger(const std::string& column) const {
 }
 
 double TableCursor::AsFloat(const std::string& column) const {
-    const FieldValue v = Field(column);
+    const FieldValue v = Finite(Field(column), column);
     switch (v.kind) {
         case FieldValue::Kind::Null:
         case FieldValue::Kind::Date:

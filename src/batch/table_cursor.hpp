@@ -52,6 +52,8 @@ class TableCursor {
     // memo file), for the batch to pass on once per opening.
     virtual std::vector<std::string> TakeWarnings() { return {}; }
 
+    // The readers below raise a wexo::Error naming the column for a real that is no number
+    // (an infinity or NaN).
     // Text: integers in decimal, reals by FloatText, dates "dd/mm/yyyy"; null gives "".
     std::string AsText(const std::string& column) const;
     // Integer: texts read as integers (0 when they are not one), reals rounded; null gives 0.

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -220,6 +221,36 @@ TEST_F(BadInput, HostileTextsAreFittedIntoWholeRecords) {
                                       c.street_field + c.district_field + Z(8) + c.city_field +
                                       S(2) + "0" + Z(15) + S(40) + "000" + S(20) + S(8);
         EXPECT_EQ(records[3], segment_q);
+    }
+}
+
+// A Paradox table of the ERP cut in the middle of a block (a copy interrupted, a full disk):
+// exit 1 and the file named with what is missing. The table has a 2048-byte header and four
+// data blocks of 2048 bytes.
+TEST_F(BadInput, AParadoxTableCutInsideABlockIsNamed) {
+    const fs::path shared = fs::path(WEXO_SHARED_DIR) / "fixtures" / "paradox";
+    if (!fs::exists(shared / "CUSTOMER.DB")) GTEST_SKIP() << "CUSTOMER.DB is not in the fixtures";
+    fs::copy_file(shared / "CUSTOMER.MB", folder / "CUSTOMER.MB");
+    std::ifstream in(shared / "CUSTOMER.DB", std::ios::binary);
+    const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string file = (folder / "CUSTOMER.DB").string();
+    const std::pair<std::size_t, std::string> cases[] = {
+        {1000, "header size 2048 is larger than the file (1000 bytes); the file is truncated"},
+        {2048 + 952,
+         "the block chain leads to data block 1, outside the file, which holds 0 whole data "
+         "blocks (the file is truncated or damaged)"},
+        {2048 + 2 * 2048 + 904,
+         "the block chain leads to data block 3, outside the file, which holds 2 whole data "
+         "blocks (the file is truncated or damaged)"},
+        {2048 + 3 * 2048 + 1,
+         "the block chain leads to data block 4, outside the file, which holds 3 whole data "
+         "blocks (the file is truncated or damaged)"},
+    };
+    for (const auto& [keep, reason] : cases) {
+        SCOPED_TRACE(keep);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << table.substr(0, keep);
+        EXPECT_EQ(Run({"paradox", file}), 1);
+        EXPECT_EQ(err.str(), file + ": " + reason + "\n");
     }
 }
 

@@ -1,0 +1,236 @@
+// The databases behind the two aliases when they are damaged, locked or of the wrong shape,
+// through the real program. The integration table's faults end the run with one line naming
+// the file or table (status 1); the ERP's faults leave every title and the remittance and are
+// one warning per row (status 3). Never a crash or a hang.
+#include <gtest/gtest.h>
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "batch_support.hpp"
+
+namespace wexo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kErrorBox = "Não foi Possivel Executar a Operação de Cobrança! ";
+const std::string kSuccess = "Geração Arquivo Bancário efetuado com Sucesso!";
+
+void Sql(const std::string& file, const std::vector<QString>& statements) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "faults");
+        db.setDatabaseName(QString::fromStdString(file));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const QString& statement : statements)
+            ASSERT_TRUE(q.exec(statement)) << statement.toStdString();
+    }
+    QSqlDatabase::removeDatabase("faults");
+}
+
+std::string ReadBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteBytes(const std::string& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Another program holds the database's write lock for as long as this object lives.
+class ExclusiveLock {
+  public:
+    explicit ExclusiveLock(const std::string& file) {
+        db_ = QSqlDatabase::addDatabase("QSQLITE", "locker");
+        db_.setDatabaseName(QString::fromStdString(file));
+        EXPECT_TRUE(db_.open());
+        EXPECT_TRUE(QSqlQuery(db_).exec("begin exclusive"));
+    }
+    ~ExclusiveLock() {
+        QSqlQuery(db_).exec("rollback");
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase("locker");
+    }
+
+  private:
+    QSqlDatabase db_;
+};
+
+// Two rows of the test beneficiary with their CTARECEB rows.
+void CreateTwoTitles(const std::string& file) {
+    CreateDatabase(file, {BancoDoBrasilRow(1, "20481", "101"), BancoDoBrasilRow(2, "20482", "102")},
+                   {{"20481", "2027-01-15", "", ""}, {"20482", "2027-01-15", "", ""}});
+}
+
+TEST(DatabaseFaults, AnUnreadableIntegrationTableEndsTheRunNamingItsFile) {
+    struct Case {
+        const char* name;
+        // Damages the database file; returns the reason after the file's name.
+        std::function<std::string(const std::string&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"garbage bytes",
+         [](const std::string& file) {
+             WriteBytes(file, std::string(20000, '\x5a'));
+             return "file is not a database Unable to execute statement";
+         }},
+        {"cut inside its first page",
+         [](const std::string& file) {
+             WriteBytes(file, ReadBytes(file).substr(0, 100));
+             return "database disk image is malformed Unable to execute statement";
+         }},
+        {"cut in the middle",
+         [](const std::string& file) {
+             const std::string bytes = ReadBytes(file);
+             WriteBytes(file, bytes.substr(0, bytes.size() / 2));
+             return "database disk image is malformed Unable to execute statement";
+         }},
+        {"an empty file",
+         [](const std::string& file) {
+             WriteBytes(file, "");
+             return "no such table: zirovuzudadadavizWEXO Unable to execute statement";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string file = folder.File("automacao.sqlite");
+        std::vector<Row> rows;
+        for (int i = 1; i <= 200; ++i)
+            rows.push_back(BancoDoBrasilRow(i, std::to_string(20000 + i), std::to_string(i)));
+        CreateDatabase(file, rows, {});
+        const std::string reason = c.damage(file);
+
+        const RunResult run = RunBatch(folder.path());
+
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(ErrorLines(run.err),
+                  std::vector<std::string>{
+                      kErrorBox +
+                      "Não foi possível abrir a tabela zirovuzudadadavizWEXO (alias AUTOMACAO "
+                      "(QSQLITE " +
+                      file + ")): " + reason});
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(FilesIn(folder.File("remessa")), std::vector<std::string>{});
+    }
+}
+
+TEST(DatabaseFaults, AnIntegrationTableWithoutAColumnIsNamed) {
+    TempFolder folder;
+    const std::string file = folder.File("automacao.sqlite");
+    CreateTwoTitles(file);
+    Sql(file, {"alter table zirovuzudadadavizWEXO drop column VALOR"});
+
+    const RunResult run = RunBatch(folder.path());
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(ErrorLines(run.err),
+              std::vector<std::string>{
+                  kErrorBox + "Campo VALOR não encontrado na tabela zirovuzudadadavizWEXO"});
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(FilesIn(folder.File("remessa")), std::vector<std::string>{});
+}
+
+// SQLite waits five seconds for the lock, then the run ends; it never waits for ever.
+TEST(DatabaseFaults, AnIntegrationTableLockedByAnotherWriterEndsTheRun) {
+    TempFolder folder;
+    const std::string file = folder.File("automacao.sqlite");
+    CreateTwoTitles(file);
+    const auto start = std::chrono::steady_clock::now();
+
+    RunResult run;
+    {
+        ExclusiveLock lock(file);
+        run = RunBatch(folder.path());
+    }
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(ErrorLines(run.err),
+              std::vector<std::string>{
+                  kErrorBox +
+                  "Não foi possível abrir a tabela zirovuzudadadavizWEXO (alias AUTOMACAO "
+                  "(QSQLITE " +
+                  file + ")): database is locked Unable to execute statement"});
+    EXPECT_EQ(FilesIn(folder.File("remessa")), std::vector<std::string>{});
+    EXPECT_EQ(ReadErp(file)[0].nosso_nro, "(null)");
+}
+
+// The ERP's table cannot take the nosso números: every title still reaches the remittance and
+// each write-back that failed is one warning naming the table and the row.
+TEST(DatabaseFaults, AnErpTableThatCannotBeUpdatedIsOneWarningPerRow) {
+    struct Case {
+        const char* name;
+        std::vector<QString> statements;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"no CTARECEB", {"drop table CTARECEB"}, "no such table: CTARECEB"},
+        {"CTARECEB without COMPH_CX",
+         {"alter table CTARECEB drop column COMPH_CX"},
+         "no such column: COMPH_CX"},
+        {"CTARECEB a view",
+         {"drop table CTARECEB",
+          "create view CTARECEB as select 1 as DOCUMENTO, 2 as VENCTO, 3 as NOSSO_NRO, 4 as "
+          "COMPH_CX"},
+         "cannot modify CTARECEB because it is a view"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string file = folder.File("automacao.sqlite");
+        CreateTwoTitles(file);
+        Sql(file, c.statements);
+
+        const RunResult run = RunBatch(folder.path());
+
+        EXPECT_EQ(run.status, 3);
+        const std::string warning = "warning: CTARECEB not updated for DOCUMENTO ";
+        const std::string tail =
+            ", VENCTO 15/01/2027: " + c.reason + " Unable to execute statement";
+        EXPECT_EQ(ErrorLines(run.err),
+                  (std::vector<std::string>{warning + "20481" + tail, warning + "20482" + tail}));
+        const std::string remittance = folder.File("remessa/CB000012_14_7_30.rem");
+        EXPECT_EQ(Lines(run.out),
+                  (std::vector<std::string>{"remittance written to " + remittance, kSuccess}));
+        EXPECT_EQ(ReadRemittance(remittance).size(), 2u + 2 * 2 + 2);
+    }
+}
+
+TEST(DatabaseFaults, AnErpLockedByAnotherWriterIsOneWarningPerRow) {
+    TempFolder folder;
+    const std::string integration = folder.File("automacao.sqlite");
+    const std::string erp = folder.File("erp.sqlite");
+    CreateTwoTitles(integration);
+    CreateTwoTitles(erp);
+    std::ofstream(folder.File("wexoboleto-batch.ini"))
+        << "[AUTOMAC]\nDriver=QSQLITE\nDatabase=erp.sqlite\n";
+    const auto start = std::chrono::steady_clock::now();
+
+    RunResult run;
+    {
+        ExclusiveLock lock(erp);
+        run = RunBatch(folder.path());
+    }
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(run.status, 3);
+    const std::string warning = "warning: CTARECEB not updated for DOCUMENTO ";
+    const std::string tail = ", VENCTO 15/01/2027: database is locked Unable to execute statement";
+    EXPECT_EQ(ErrorLines(run.err),
+              (std::vector<std::string>{warning + "20481" + tail, warning + "20482" + tail}));
+    EXPECT_EQ(ReadErp(erp)[0].nosso_nro, "(null)");
+    EXPECT_EQ(FilesIn(folder.File("remessa")), std::vector<std::string>{"CB000012_14_7_30.rem"});
+}
+
+}  // namespace
+}  // namespace wexo::test
