@@ -19,7 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build runs the program several times slower: fewer rows keep the test short.
+constexpr int kRows = 1200;
+#else
 constexpr int kRows = 3000;
+#endif
 constexpr int kRuns = 20;
 const std::string kRemittanceName = "CB000012_14_7_30.rem";
 

@@ -31,6 +31,10 @@ struct Outcome {
 // Runs the wexoboleto program with args; every file it writes is limited to file_size_limit
 // bytes (a full disk), a negative limit meaning none. The status and stderr.
 Outcome RunProgram(const std::vector<std::string>& args, long file_size_limit) {
+    // A sanitizer build's leak checker would add its list of suppressions to stderr.
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    const std::string lsan_options =
+        (lsan != nullptr && *lsan != '\0' ? std::string(lsan) + ":" : "") + "print_suppressions=0";
     int err_pipe[2];
     if (pipe(err_pipe) != 0) return {};
     const pid_t pid = fork();
@@ -47,6 +51,7 @@ Outcome RunProgram(const std::vector<std::string>& args, long file_size_limit) {
         dup2(null, STDOUT_FILENO);
         close(err_pipe[0]);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("LSAN_OPTIONS", lsan_options.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(WEXO_CLI_PROGRAM)};
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
