@@ -16,6 +16,20 @@ bool HasLineBreak(std::string_view text) {
     return false;
 }
 
+// Written as blanks: a bank's reader takes a line break or a tab for the end of a record or a
+// field, and Ctrl-Z for the end of the whole file. All C0 control characters and DEL.
+bool IsControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+bool HasControlCharacter(std::string_view text) {
+    for (char c : text) {
+        if (IsControl(c)) return true;
+    }
+    return false;
+}
+
 std::string Where(const char* name, int from, int to) {
     return std::string(name) + " positions " + std::to_string(from) + "-" + std::to_string(to);
 }
@@ -42,16 +56,16 @@ int FixedRecord::Open(int from, int to) {
 void FixedRecord::Put(int from, int to, std::string_view piece) {
     const int width = Open(from, to);
     if (IsAsciiText(piece)) {
-        // The common case: one byte per character, nothing to replace but line breaks.
+        // The common case: one byte per character, nothing to replace but control characters.
         if (piece.size() != static_cast<std::size_t>(width)) {
             throw std::logic_error(Where(name_, from, to) + ": value \"" + std::string(piece) +
                                    "\" is not " + std::to_string(width) + " characters wide");
         }
         const std::size_t at = text_.size();
         text_.append(piece);
-        if (HasLineBreak(piece)) {
+        if (HasControlCharacter(piece)) {
             for (std::size_t i = at; i < text_.size(); ++i) {
-                if (text_[i] == '\r' || text_[i] == '\n') text_[i] = ' ';
+                if (IsControl(text_[i])) text_[i] = ' ';
             }
         }
         return;
@@ -63,13 +77,11 @@ void FixedRecord::Put(int from, int to, std::string_view piece) {
     // A record is one physical line, whatever a value carries. A stray byte of an incomplete
     // UTF-8 sequence would merge with the next field's first bytes into one character and
     // shorten the record, so it becomes "?" (what the code page writes for it anyway). Control
-    // characters become blanks: a bank's reader takes a line break or a tab for the end of a
-    // record or field, and Ctrl-Z for the end of the whole file.
+    // characters become blanks.
     const std::size_t at = text_.size();
     text_.append(ReplaceInvalidUtf8(piece));
     for (std::size_t i = at; i < text_.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text_[i]);
-        if (byte < 0x20 || byte == 0x7F) text_[i] = ' ';
+        if (IsControl(text_[i])) text_[i] = ' ';
     }
 }
 
