@@ -268,6 +268,11 @@ class Server {
 class Firebird : public ::testing::Test {
   protected:
     void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // The Firebird client library is not built for the sanitizers: after a failed login its
+        // leftovers at exit fail the test process now and then. The normal build runs these.
+        GTEST_SKIP() << "Firebird client library under the sanitizers";
+#endif
         EnsureApplication();
         std::string missing;
         const auto installation = FindInstallation(missing);
@@ -307,7 +312,9 @@ class Firebird : public ::testing::Test {
         return r;
     }
 
-    std::string Remessa() const { return folder.File("remessa"); }
+    std::string Remessa() const {
+        return folder.File("remessa");
+    }
 
     TempFolder folder;
     Server server;
