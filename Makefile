@@ -29,7 +29,7 @@ test-asan: build-asan
 
 # A short run of every fuzz target over its seed corpus (clang, ASan + UBSan).
 test-fuzz: deps
-	./scripts/fuzz 15
+	FUZZ_SEED=1 ./scripts/fuzz 15
 
 # The long fuzz run: ten minutes per target.
 fuzz-long: deps

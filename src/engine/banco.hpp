@@ -31,7 +31,6 @@ enum class TWexoTipoCobranca : std::uint8_t {
     cobHSBC = 11,
 };
 
-
 class TWexoBanco {
   public:
     // Raises "Aowner deve ser do tipo TWexoBoleto" when owner is null.

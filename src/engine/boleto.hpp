@@ -108,7 +108,7 @@ class TWexoBoleto : public TWexoComponent {
 // Commit flushes to disk and renames over the target. Destroyed without Commit, it removes the
 // temporary file, so a failure never leaves a partial file and never touches the target.
 class RemittanceFileWriter {
-public:
+  public:
     // Raises a wexo::Error naming path when the temporary file cannot be created.
     explicit RemittanceFileWriter(std::string path);
     ~RemittanceFileWriter();
@@ -120,7 +120,7 @@ public:
     // Raises a wexo::Error naming the path when the file cannot be completed.
     void Commit();
 
-private:
+  private:
     [[noreturn]] void Fail(const std::string& reason);
 
     std::string path_;

@@ -24,7 +24,8 @@ void TRemittanceLines::push_back(std::string entry) {
 }
 
 void TRemittanceLines::RequireKept() const {
-    if (sink_) throw std::logic_error(
+    if (sink_)
+        throw std::logic_error(
             "remittance entries were streamed to the file; a trailer that reads them must "
             "return true from TrailerReadsEntries");
 }

@@ -16,11 +16,12 @@
 namespace wexo {
 
 class TRemittanceLines {
-public:
+  public:
     using Sink = std::function<void(const std::string& entry)>;
 
     TRemittanceLines() = default;
-    TRemittanceLines(std::initializer_list<std::string> entries) : entries_(entries), count_(entries.size()) {}
+    TRemittanceLines(std::initializer_list<std::string> entries)
+        : entries_(entries), count_(entries.size()) {}
     // count empty entries.
     explicit TRemittanceLines(std::size_t count) : entries_(count), count_(count) {}
     // A streaming list: every entry added goes to sink at once.
@@ -40,7 +41,7 @@ public:
     std::vector<std::string>::iterator begin();
     std::vector<std::string>::iterator end();
 
-private:
+  private:
     void RequireKept() const;
 
     std::vector<std::string> entries_;

@@ -97,24 +97,38 @@ std::size_t CharCount(std::string_view text) {
     return count;
 }
 
+namespace {
+
+enum class Side { kLeft, kRight };
+
+std::string PadAscii(std::string_view text, std::size_t width, char fill, Side side) {
+    if (text.size() >= width) return std::string(text.substr(0, width));
+    std::string out;
+    out.reserve(width);
+    if (side == Side::kLeft) out.append(width - text.size(), fill);
+    out.append(text);
+    if (side == Side::kRight) out.append(width - text.size(), fill);
+    return out;
+}
+
+}  // namespace
+
 std::string PadRightTo(std::string_view text, int width, char fill) {
     const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
-    const bool ascii = IsAscii(text);
-    const std::size_t len = ascii ? text.size() : CharCount(text);
-    if (len >= w) return std::string(ascii ? text.substr(0, w) : Prefix(text, w));
-    std::string out(text);
-    out.append(w - len, fill);
-    return out;
+    if (IsAscii(text)) return PadAscii(text, w, fill, Side::kRight);
+    const std::string valid = ReplaceInvalidUtf8(text);
+    const std::size_t len = CharCount(valid);
+    if (len >= w) return std::string(Prefix(valid, w));
+    return valid + std::string(w - len, fill);
 }
 
 std::string PadLeftTo(std::string_view text, int width, char fill) {
     const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
-    const bool ascii = IsAscii(text);
-    const std::size_t len = ascii ? text.size() : CharCount(text);
-    if (len >= w) return std::string(ascii ? text.substr(0, w) : Prefix(text, w));
-    std::string out(w - len, fill);
-    out.append(text);
-    return out;
+    if (IsAscii(text)) return PadAscii(text, w, fill, Side::kLeft);
+    const std::string valid = ReplaceInvalidUtf8(text);
+    const std::size_t len = CharCount(valid);
+    if (len >= w) return std::string(Prefix(valid, w));
+    return std::string(w - len, fill) + valid;
 }
 
 std::string ZeroPadText(std::string_view text, int width) {

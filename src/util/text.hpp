@@ -17,6 +17,9 @@ std::size_t CharCount(std::string_view text);
 // True when every byte is ASCII (one byte, one character).
 bool IsAsciiText(std::string_view text);
 
+// Both pads measure in characters and return well-formed UTF-8: a byte that starts no whole
+// character becomes "?", so two padded pieces joined keep their widths.
+//
 // text followed by fill characters up to width; a longer text keeps its first width characters.
 // REQUIRES: fill is an ASCII character.
 std::string PadRightTo(std::string_view text, int width, char fill = ' ');

@@ -63,7 +63,8 @@ TEST(Titulo, DefaultsNameTheSelectedBankAndTheClock) {
 TEST(ListadeBoletos, IndexOfFindsEveryTitleInAnyOrder) {
     TWexoBoleto engine;
     std::vector<TWexoTitulo*> titles;
-    for (int i = 0; i < 5; ++i) titles.push_back(&engine.AddTitle());
+    for (int i = 0; i < 5; ++i)
+        titles.push_back(&engine.AddTitle());
     for (std::size_t i : {0u, 1u, 2u, 4u, 3u, 3u, 0u, 4u}) {
         EXPECT_EQ(engine.ListadeBoletos.IndexOf(*titles[i]), i);
     }

@@ -19,11 +19,12 @@ struct PadCase {
 
 TEST(Text, PadBothSidesKeepFirstCharactersWhenCutting) {
     const PadCase cases[] = {
-        {"123456", 4, '0', "1234", "1234"},  {"12", 5, '0', "00012", "12000"},
-        {"AB", 4, ' ', "  AB", "AB  "},      {"abc", 0, ' ', "", ""},
-        {"abc", -3, ' ', "", ""},            {"", 0, ' ', "", ""},
-        {"", 3, '0', "000", "000"},          {"São", 5, ' ', "  São", "São  "},
-        {"ção", 2, ' ', "çã", "çã"},         {"\xff\xfe", 3, '.', ".\xff\xfe", "\xff\xfe."},
+        {"123456", 4, '0', "1234", "1234"}, {"12", 5, '0', "00012", "12000"},
+        {"AB", 4, ' ', "  AB", "AB  "},     {"abc", 0, ' ', "", ""},
+        {"abc", -3, ' ', "", ""},           {"", 0, ' ', "", ""},
+        {"", 3, '0', "000", "000"},         {"São", 5, ' ', "  São", "São  "},
+        {"ção", 2, ' ', "çã", "çã"},        {"\xff\xfe", 3, '.', ".??", "??."},
+        {"a\xe0", 3, '0', "0a?", "a?0"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PadLeftTo(c.text, c.width, c.fill), c.left) << c.text << " " << c.width;
@@ -36,6 +37,14 @@ TEST(Text, WidthsCountCharactersNotBytes) {
     EXPECT_EQ(padded, "São  ");
     EXPECT_EQ(CharCount(padded), 5u);
     EXPECT_EQ(Utf8ToCp1252(padded).size(), 5u);
+}
+
+TEST(Text, PaddedPiecesJoinedKeepTheirWidths) {
+    // A cut lead byte followed by a piece that starts with continuation bytes would otherwise
+    // merge into one character.
+    const std::string joined = ZeroPadText("c\xe0", 2) + ZeroPadText("\x80\x80", 2);
+    EXPECT_EQ(joined, "c???");
+    EXPECT_EQ(CharCount(joined), 4u);
 }
 
 TEST(Text, ZeroPadding) {
@@ -89,11 +98,15 @@ TEST(Text, SlicesClamp) {
 
 TEST(Text, ToIntOrZeroNeverThrows) {
     const std::pair<const char*, int> cases[] = {
-        {"42", 42},         {" -7 ", -7},       {"+3", 3},          {"0012", 12},
-        {"", 0},            {"12a", 0},         {"SR", 0},          {"2147483647", 2147483647},
-        {"2147483648", 0},  {"-2147483648", INT_MIN}, {"1 2", 0},   {"++1", 0},
+        {"42", 42},        {" -7 ", -7},
+        {"+3", 3},         {"0012", 12},
+        {"", 0},           {"12a", 0},
+        {"SR", 0},         {"2147483647", 2147483647},
+        {"2147483648", 0}, {"-2147483648", INT_MIN},
+        {"1 2", 0},        {"++1", 0},
     };
-    for (const auto& [text, value] : cases) EXPECT_EQ(ToIntOrZero(text), value) << text;
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(ToIntOrZero(text), value) << text;
 }
 
 TEST(Text, UpperAsciiOnlyAndLines) {
