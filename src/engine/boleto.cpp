@@ -48,9 +48,16 @@ bool SyncToDisk(std::FILE* file) {
 #endif
 }
 
-std::string TemporaryNameBeside(const fs::path& target) {
+// A new file beside target, named target.tmpNNNNNN; its name goes to name. Created exclusively,
+// so a file that happens to carry the same name is never truncated. Null (errno set) on failure.
+std::FILE* CreateTemporaryBeside(const fs::path& target, std::string& name) {
     std::random_device rd;
-    return target.string() + ".tmp" + std::to_string(rd() % 1000000);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target.string() + ".tmp" + std::to_string(rd() % 1000000);
+        std::FILE* file = std::fopen(name.c_str(), "wbx");
+        if (file != nullptr || errno != EEXIST) return file;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -222,9 +229,8 @@ void TWexoBoleto::GenerateHTML() {
     boleto_fc_->GenerateHTML();
 }
 
-RemittanceFileWriter::RemittanceFileWriter(std::string path)
-    : path_(std::move(path)), temporary_(TemporaryNameBeside(fs::path(NativePath(path_)))) {
-    file_ = std::fopen(temporary_.c_str(), "wb");
+RemittanceFileWriter::RemittanceFileWriter(std::string path) : path_(std::move(path)) {
+    file_ = CreateTemporaryBeside(fs::path(NativePath(path_)), temporary_);
     if (file_ == nullptr) {
         throw Error("Não foi possível gravar o arquivo remessa " + path_ + ": " +
                     std::strerror(errno));
