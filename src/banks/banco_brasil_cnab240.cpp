@@ -3,6 +3,7 @@
 // numbered from the title's position in the list.
 #include "banks/banco_brasil.hpp"
 #include "banks/cnab240_fields.hpp"
+#include "banks/cnab_fields.hpp"
 #include "engine/boleto.hpp"
 #include "util/fixed_record.hpp"
 #include "util/text.hpp"
@@ -92,7 +93,7 @@ std::string TWexoBancoBrasil::RemittanceHeader240(std::int32_t file_number) {
 }
 
 std::string TWexoBancoBrasil::RemittanceDetail240(TWexoTitulo& title) {
-    return SegmentP(title) + "\r\n" + SegmentQ(title);
+    return TwoRecords(SegmentP(title), SegmentQ(title));
 }
 
 std::string TWexoBancoBrasil::SegmentP(TWexoTitulo& t) {

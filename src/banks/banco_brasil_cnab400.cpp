@@ -5,6 +5,7 @@
 
 #include "banks/banco_brasil.hpp"
 #include "banks/cnab400_fields.hpp"
+#include "banks/cnab_fields.hpp"
 #include "engine/boleto.hpp"
 #include "util/error.hpp"
 #include "util/fixed_record.hpp"
@@ -108,7 +109,7 @@ std::string TWexoBancoBrasil::RemittanceHeader400(std::int32_t file_number) {
 }
 
 std::string TWexoBancoBrasil::RemittanceDetail400(TWexoTitulo& title) {
-    return UpperAscii(TitleRecord400(title) + "\r\n" + FineRecord400(title));
+    return UpperAscii(TwoRecords(TitleRecord400(title), FineRecord400(title)));
 }
 
 std::string TWexoBancoBrasil::TitleRecord400(TWexoTitulo& t) {

@@ -7,6 +7,7 @@
 
 #include "banks/banrisul.hpp"
 #include "banks/cnab240_fields.hpp"
+#include "banks/cnab_fields.hpp"
 #include "engine/boleto.hpp"
 #include "util/error.hpp"
 #include "util/fixed_record.hpp"
@@ -115,7 +116,7 @@ std::string TWexoBanrisul::RemittanceHeader240(std::int32_t file_number) {
 }
 
 std::string TWexoBanrisul::RemittanceDetail240(TWexoTitulo& title) {
-    std::string detail = SegmentP(title) + "\r\n" + SegmentQ(title);
+    std::string detail = TwoRecords(SegmentP(title), SegmentQ(title));
     if (title.PercentualMulta > 0) detail += "\r\n" + SegmentR(title);
     return detail;
 }

@@ -3,6 +3,7 @@
 // from the title's position in the list and counted from the entries before the trailer.
 #include "banks/caixa.hpp"
 #include "banks/cnab240_fields.hpp"
+#include "banks/cnab_fields.hpp"
 #include "engine/boleto.hpp"
 #include "util/fixed_record.hpp"
 #include "util/text.hpp"
@@ -89,7 +90,7 @@ std::string TWexoCaixaEconomica::RemittanceHeader240(std::int32_t file_number) {
 }
 
 std::string TWexoCaixaEconomica::RemittanceDetail240(TWexoTitulo& title) {
-    return SegmentP(title) + "\r\n" + SegmentQ(title);
+    return TwoRecords(SegmentP(title), SegmentQ(title));
 }
 
 std::string TWexoCaixaEconomica::SegmentP(TWexoTitulo& t) {

@@ -7,6 +7,7 @@
 
 #include "banks/caixa_sicob.hpp"
 #include "banks/cnab240_fields.hpp"
+#include "banks/cnab_fields.hpp"
 #include "engine/boleto.hpp"
 #include "util/fixed_record.hpp"
 #include "util/text.hpp"
@@ -86,7 +87,7 @@ std::string TWexoCaixaEconomicaSICOB::RemittanceHeader240(std::int32_t file_numb
 }
 
 std::string TWexoCaixaEconomicaSICOB::RemittanceDetail240(TWexoTitulo& title) {
-    return SegmentP(title) + "\r\n" + SegmentQ(title);
+    return TwoRecords(SegmentP(title), SegmentQ(title));
 }
 
 std::string TWexoCaixaEconomicaSICOB::SegmentP(TWexoTitulo& t) {

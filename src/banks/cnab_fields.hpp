@@ -21,4 +21,7 @@ const char* CodeForKind(const std::array<const char*, N>& codes, const TWexoTitu
 // its first characters, line breaks become blanks.
 std::string RightAligned(const std::string& text, int width);
 
+// Two records of one title as one remittance entry: first, a line break, second.
+std::string TwoRecords(std::string first, const std::string& second);
+
 }  // namespace wexo

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "banks/cnab240_fields.hpp"
+#include "banks/cnab_fields.hpp"
 #include "banks/itau.hpp"
 #include "engine/boleto.hpp"
 #include "util/fixed_record.hpp"
@@ -89,7 +90,7 @@ std::string TWexoBancoItau::RemittanceHeader240(std::int32_t) {
 }
 
 std::string TWexoBancoItau::RemittanceDetail240(TWexoTitulo& title) {
-    return SegmentP(title) + "\r\n" + SegmentQ(title);
+    return TwoRecords(SegmentP(title), SegmentQ(title));
 }
 
 std::string TWexoBancoItau::SegmentP(TWexoTitulo& t) {

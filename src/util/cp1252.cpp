@@ -1,6 +1,8 @@
 #include "util/cp1252.hpp"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace wexo {
 namespace {
@@ -51,6 +53,12 @@ void AppendUtf8AsCp1252(std::string& out, std::string_view utf8) {
     while (i < utf8.size()) {
         // Records are mostly ASCII: copy each run of it at once.
         std::size_t ascii_end = i;
+        while (ascii_end + 8 <= utf8.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, utf8.data() + ascii_end, 8);
+            if ((word & 0x8080808080808080ULL) != 0) break;
+            ascii_end += 8;
+        }
         while (ascii_end < utf8.size() && static_cast<unsigned char>(utf8[ascii_end]) < 0x80)
             ++ascii_end;
         out.append(utf8, i, ascii_end - i);

@@ -1,9 +1,24 @@
 #include "util/date.hpp"
 
+#include <charconv>
+
 #include "util/text.hpp"
 
 namespace wexo {
 namespace {
+
+// ZeroPadInt(width, value) appended to out; dates are formatted for every record of a file.
+void AppendZeroPadded(std::string& out, int width, int value) {
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto length = static_cast<int>(end - digits);
+    if (value < 0 || length > width) {
+        out += ZeroPadInt(width, value);
+        return;
+    }
+    out.append(static_cast<std::size_t>(width - length), '0');
+    out.append(digits, static_cast<std::size_t>(length));
+}
 
 using std::chrono::day;
 using std::chrono::month;
@@ -87,19 +102,20 @@ std::string Date::Format(std::string_view pattern) const {
     const int m = static_cast<int>(static_cast<unsigned>(ymd.month()));
     const int d = static_cast<int>(static_cast<unsigned>(ymd.day()));
     std::string out;
+    out.reserve(pattern.size());
     for (std::size_t i = 0; i < pattern.size();) {
         const std::string_view rest = pattern.substr(i);
         if (rest.starts_with("yyyy")) {
-            out += ZeroPadInt(4, y);
+            AppendZeroPadded(out, 4, y);
             i += 4;
         } else if (rest.starts_with("yy")) {
-            out += ZeroPadInt(2, y % 100);
+            AppendZeroPadded(out, 2, y % 100);
             i += 2;
         } else if (rest.starts_with("mm")) {
-            out += ZeroPadInt(2, m);
+            AppendZeroPadded(out, 2, m);
             i += 2;
         } else if (rest.starts_with("dd")) {
-            out += ZeroPadInt(2, d);
+            AppendZeroPadded(out, 2, d);
             i += 2;
         } else {
             out.push_back(pattern[i++]);

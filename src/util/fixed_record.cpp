@@ -1,5 +1,6 @@
 #include "util/fixed_record.hpp"
 
+#include <charconv>
 #include <stdexcept>
 
 #include "util/error.hpp"
@@ -85,8 +86,22 @@ void FixedRecord::Put(int from, int to, std::string_view piece) {
     }
 }
 
+void FixedRecord::Fit(int from, int to, std::string_view value, char fill, Align align) {
+    const auto width = static_cast<std::size_t>(Open(from, to));
+    const std::size_t at = text_.size();
+    const std::size_t chars = AppendCharacters(text_, value, width);
+    for (std::size_t i = at; i < text_.size(); ++i) {
+        if (IsControl(text_[i])) text_[i] = ' ';
+    }
+    if (align == Align::kRight) {
+        text_.insert(at, width - chars, fill);
+    } else {
+        text_.append(width - chars, fill);
+    }
+}
+
 FixedRecord& FixedRecord::Num(int from, int to, std::string_view value) {
-    Put(from, to, PadLeftTo(value, to - from + 1, '0'));
+    Fit(from, to, value, '0', Align::kRight);
     return *this;
 }
 
@@ -95,7 +110,9 @@ FixedRecord& FixedRecord::Num(int from, int to, std::int64_t value) {
         throw Error("Valor negativo não pode ser gravado no arquivo remessa (" +
                     Where(name_, from, to) + ")");
     }
-    return Num(from, to, std::to_string(value));
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return Num(from, to, std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
 FixedRecord& FixedRecord::Cents(int from, int to, Money value, const char* field_name) {
@@ -103,22 +120,24 @@ FixedRecord& FixedRecord::Cents(int from, int to, Money value, const char* field
         throw Error(std::string("Valor negativo não pode ser gravado no arquivo remessa: ") +
                     field_name + " " + value.Format());
     }
-    const std::string cents = std::to_string(value.Cents());
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value.Cents()).ptr;
+    const auto length = static_cast<int>(end - digits);
     // Cutting an amount would send the bank a different amount.
-    if (static_cast<int>(cents.size()) > to - from + 1) {
+    if (length > to - from + 1) {
         throw Error(std::string("Valor não cabe no arquivo remessa: ") + field_name + " " +
                     value.FormatCurrency() + " (" + Where(name_, from, to) + ")");
     }
-    return Num(from, to, cents);
+    return Num(from, to, std::string_view(digits, static_cast<std::size_t>(length)));
 }
 
 FixedRecord& FixedRecord::Alpha(int from, int to, std::string_view value) {
     // A record is one physical line: a multi-line text is joined with one blank.
     if (HasLineBreak(value)) {
-        Put(from, to, PadRightTo(FlattenLineBreaks(value), to - from + 1, ' '));
-        return *this;
+        Fit(from, to, FlattenLineBreaks(value), ' ', Align::kLeft);
+    } else {
+        Fit(from, to, value, ' ', Align::kLeft);
     }
-    Put(from, to, PadRightTo(value, to - from + 1, ' '));
     return *this;
 }
 

@@ -54,6 +54,10 @@ class FixedRecord {
     // Checks that [from, to] continues the record and returns its width.
     int Open(int from, int to);
     void Put(int from, int to, std::string_view piece);
+    enum class Align : std::uint8_t { kLeft, kRight };
+    // Appends value's first characters up to the field's width, fill on the side away from
+    // align; invalid bytes become "?", control characters blanks.
+    void Fit(int from, int to, std::string_view value, char fill, Align align);
 
     const char* name_;
     int length_;

@@ -97,38 +97,41 @@ std::size_t CharCount(std::string_view text) {
     return count;
 }
 
-namespace {
-
-enum class Side { kLeft, kRight };
-
-std::string PadAscii(std::string_view text, std::size_t width, char fill, Side side) {
-    if (text.size() >= width) return std::string(text.substr(0, width));
-    std::string out;
-    out.reserve(width);
-    if (side == Side::kLeft) out.append(width - text.size(), fill);
-    out.append(text);
-    if (side == Side::kRight) out.append(width - text.size(), fill);
-    return out;
+std::size_t AppendCharacters(std::string& out, std::string_view text, std::size_t max_chars) {
+    if (IsAscii(text)) {
+        const std::size_t n = std::min(max_chars, text.size());
+        out.append(text.data(), n);
+        return n;
+    }
+    std::size_t chars = 0;
+    for (std::size_t i = 0; chars < max_chars && i < text.size(); ++chars) {
+        const std::size_t len = CharLen(text, i);
+        if (len == 1 && static_cast<unsigned char>(text[i]) >= 0x80) {
+            out.push_back('?');
+        } else {
+            out.append(text.data() + i, len);
+        }
+        i += len;
+    }
+    return chars;
 }
-
-}  // namespace
 
 std::string PadRightTo(std::string_view text, int width, char fill) {
     const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
-    if (IsAscii(text)) return PadAscii(text, w, fill, Side::kRight);
-    const std::string valid = ReplaceInvalidUtf8(text);
-    const std::size_t len = CharCount(valid);
-    if (len >= w) return std::string(Prefix(valid, w));
-    return valid + std::string(w - len, fill);
+    std::string out;
+    out.reserve(std::max(w, std::min(text.size(), 4 * w)));
+    const std::size_t chars = AppendCharacters(out, text, w);
+    out.append(w - chars, fill);
+    return out;
 }
 
 std::string PadLeftTo(std::string_view text, int width, char fill) {
     const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
-    if (IsAscii(text)) return PadAscii(text, w, fill, Side::kLeft);
-    const std::string valid = ReplaceInvalidUtf8(text);
-    const std::size_t len = CharCount(valid);
-    if (len >= w) return std::string(Prefix(valid, w));
-    return std::string(w - len, fill) + valid;
+    std::string out;
+    out.reserve(std::max(w, std::min(text.size(), 4 * w)));
+    const std::size_t chars = AppendCharacters(out, text, w);
+    out.insert(0, w - chars, fill);
+    return out;
 }
 
 std::string ZeroPadText(std::string_view text, int width) {

@@ -17,6 +17,10 @@ std::size_t CharCount(std::string_view text);
 // True when every byte is ASCII (one byte, one character).
 bool IsAsciiText(std::string_view text);
 
+// Appends the first max_chars characters of text to out (all of text when shorter), a byte that
+// starts no whole character as "?", and returns how many characters it appended.
+std::size_t AppendCharacters(std::string& out, std::string_view text, std::size_t max_chars);
+
 // Both pads measure in characters and return well-formed UTF-8: a byte that starts no whole
 // character becomes "?", so two padded pieces joined keep their widths.
 //
