@@ -1,5 +1,7 @@
 #include "banks/caixa.hpp"
 
+#include <algorithm>
+
 #include "engine/boleto.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
@@ -34,8 +36,12 @@ TWexoCaixaEconomica::TWexoCaixaEconomica(TWexoBanco& owner) : TWexoBancoClass(ow
 
 std::string TWexoCaixaEconomica::ComposeCaixaNossoNumero(const TWexoTitulo& title) const {
     // The second digit "4" marks a number issued by the beneficiary.
-    return std::string(ModalityOf(title.Carteira())) + "4" +
-           PadLeftTo(DigitsOnly(title.NossoNumero()), 15, '0');
+    const std::string digits = DigitsOnly(title.NossoNumero());
+    const std::size_t kept = std::min<std::size_t>(digits.size(), 15);
+    std::string composed;
+    composed.reserve(17);
+    composed.append(ModalityOf(title.Carteira())).append("4").append(15 - kept, '0');
+    return composed.append(digits, 0, kept);
 }
 
 std::string TWexoCaixaEconomica::BeneficiaryCodeCheckDigit(const TWexoTitulo&) {
@@ -51,9 +57,18 @@ std::string TWexoCaixaEconomica::BuildBarcode(TWexoTitulo& title) {
     const std::string code = BarcodePiece(Cedente().CodigoCedente, 6, "CodigoCedente");
     // The modality digit moves behind the nosso número's digits 3-5; the issuer digit "4" sits
     // between digits 6-8 and 9-17.
-    const std::string start = code + CaixaCheckDigit(Calculator, code) + Copy(m, 3, 3) +
-                              Copy(m, 1, 1) + Copy(m, 6, 3) + "4" + Copy(m, 9, 9);
-    return AssembleBarcode(title, start + CaixaCheckDigit(Calculator, start));
+    const std::string_view digits(m);  // 17 ASCII digits
+    std::string free_field;
+    free_field.reserve(25);
+    free_field.append(code)
+        .append(CaixaCheckDigit(Calculator, code))
+        .append(digits.substr(2, 3))
+        .append(digits.substr(0, 1))
+        .append(digits.substr(5, 3))
+        .append("4")
+        .append(digits.substr(8, 9));
+    free_field += CaixaCheckDigit(Calculator, free_field);
+    return AssembleBarcode(title, free_field);
 }
 
 std::string TWexoCaixaEconomica::FormatNossoNumero(TWexoTitulo& title) {
