@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace wexo::test {
@@ -292,6 +294,17 @@ std::string PdfText(const std::string& file) {
         return {};
     }
     return process.readAllStandardOutput().toStdString();
+}
+
+std::string ReadBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteBytes(const std::string& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
 }
 
 std::vector<std::string> FilesIn(const std::string& folder) {

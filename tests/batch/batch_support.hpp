@@ -83,6 +83,9 @@ std::vector<std::string> ErrorLines(const std::string& err);
 std::vector<std::string> ReadRemittance(const std::string& file);
 // The text of a PDF file as pdftotext reads it.
 std::string PdfText(const std::string& file);
+// A file's bytes as they are (empty when it cannot be read), and a file written with bytes.
+std::string ReadBytes(const std::string& file);
+void WriteBytes(const std::string& file, const std::string& bytes);
 // File names in a folder, sorted; empty when the folder does not exist.
 std::vector<std::string> FilesIn(const std::string& folder);
 

@@ -34,17 +34,6 @@ void Sql(const std::string& file, const std::vector<QString>& statements) {
     QSqlDatabase::removeDatabase("faults");
 }
 
-std::string ReadBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteBytes(const std::string& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
 // Another program holds the database's write lock for as long as this object lives.
 class ExclusiveLock {
   public:

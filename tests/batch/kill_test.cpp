@@ -39,13 +39,6 @@ std::string Reported(int i) {
            NossoNumero(i);
 }
 
-std::string ReadBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct KilledRun {
     std::string out;        // what the program wrote on stdout before it ended
     bool finished = false;  // it ended by itself before the kill

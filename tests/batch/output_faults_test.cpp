@@ -20,17 +20,6 @@ const std::string kErrorBox = "Não foi Possivel Executar a Operação de Cobran
 const std::string kRemittanceName = "CB000012_14_7_30.rem";
 const std::string kOlderFile = "an older remittance, kept byte for byte\r\n\x1a";
 
-std::string ReadBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteBytes(const std::string& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
 // Rows 1..count of Banco do Brasil, documents 30001..., each with its CTARECEB row.
 void CreateTitles(const std::string& database, int count, const std::string& tipo) {
     std::vector<Row> rows;

@@ -26,15 +26,6 @@ const std::string kErrorBox = "Não foi Possivel Executar a Operação de Cobran
 const std::string kSuccess = "Geração Arquivo Bancário efetuado com Sucesso!";
 const std::string kRemittanceName = "CB000012_14_7_30.rem";
 
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
 fs::path FixtureTable(const std::string& extension) {
     return fs::path(WEXO_TEST_DATA_DIR) / "paradox" / ("zirovuzudadadavizWEXO" + extension);
 }
@@ -44,7 +35,7 @@ fs::path FixtureTable(const std::string& extension) {
 // nosso número refuses; the copy holds the ten digits the ERP hands over, in place, with the
 // NUL padding of an alpha field.
 std::string TableWithTenDigitNossoNumeros() {
-    std::string bytes = ReadBytes(FixtureTable(".DB"));
+    std::string bytes = ReadBytes(FixtureTable(".DB").string());
     for (int n = 1; n <= 5; ++n) {
         const std::string composed =
             "123456700000000" + std::string(n < 10 ? "0" : "") + std::to_string(n);
