@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -294,6 +295,24 @@ std::string PdfText(const std::string& file) {
         return {};
     }
     return process.readAllStandardOutput().toStdString();
+}
+
+std::string RandomPassword() {
+    std::string out = "pw";
+    for (int i = 0; i < 24; ++i) {
+        out += "abcdefghijkmnpqrstuvwxyz23456789"[QRandomGenerator::global()->bounded(32)];
+    }
+    return out;
+}
+
+RunResult RunBatchWithPassword(const std::string& folder, const std::string& password,
+                               const std::string& server_password) {
+    const RunResult r = RunBatch(folder, {}, {{kPasswordVariable, password}});
+    for (const std::string& secret : {password, server_password}) {
+        EXPECT_EQ(r.out.find(secret), std::string::npos);
+        EXPECT_EQ(r.err.find(secret), std::string::npos);
+    }
+    return r;
 }
 
 std::string ReadBytes(const std::string& file) {

@@ -70,6 +70,14 @@ struct RunResult {
 RunResult RunBatch(const std::string& folder, const std::vector<std::string>& extra = {},
                    const std::map<std::string, std::string>& env = {});
 
+// For the database server tests: the environment variable the INI file names for the ERP
+// password, a fresh random password, and a run with password in that variable that checks
+// (EXPECT) that neither password nor server_password appears on stdout or stderr.
+inline constexpr const char* kPasswordVariable = "WEXO_TEST_ERP_PASSWORD";
+std::string RandomPassword();
+RunResult RunBatchWithPassword(const std::string& folder, const std::string& password,
+                               const std::string& server_password);
+
 // As RunBatch, with every file the program writes limited to bytes, as on a full disk: a write
 // beyond the limit fails (EFBIG) instead of ending the program with SIGXFSZ.
 RunResult RunBatchWithFileSizeLimit(const std::string& folder, long bytes);

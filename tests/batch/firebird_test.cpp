@@ -13,7 +13,6 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,7 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kPasswordVariable = "WEXO_TEST_ERP_PASSWORD";
 constexpr const char* kUser = "WEXO";
 
 // Where the installed Firebird lives: its root folder (message file, plugins, character sets),
@@ -92,14 +90,6 @@ std::optional<Installation> FindInstallation(std::string& missing) {
         return std::nullopt;
     }
     return Installation{*root, *server, *isql};
-}
-
-std::string RandomPassword() {
-    std::string out = "pw";
-    for (int i = 0; i < 24; ++i) {
-        out += "abcdefghijkmnpqrstuvwxyz23456789"[QRandomGenerator::global()->bounded(32)];
-    }
-    return out;
 }
 
 // A loopback port nobody listens on right now.
@@ -302,14 +292,9 @@ class Firebird : public ::testing::Test {
         return out;
     }
 
+    // Whatever happens, no password is written anywhere.
     RunResult Run(const std::string& password) {
-        const RunResult r = RunBatch(folder.path(), {}, {{kPasswordVariable, password}});
-        // Whatever happened, the password must not have been written anywhere.
-        EXPECT_EQ(r.out.find(server.Password()), std::string::npos);
-        EXPECT_EQ(r.err.find(server.Password()), std::string::npos);
-        EXPECT_EQ(r.out.find(password), std::string::npos);
-        EXPECT_EQ(r.err.find(password), std::string::npos);
-        return r;
+        return RunBatchWithPassword(folder.path(), password, server.Password());
     }
 
     std::string Remessa() const {

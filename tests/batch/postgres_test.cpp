@@ -8,7 +8,6 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,7 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kPasswordVariable = "WEXO_TEST_ERP_PASSWORD";
 constexpr int kPort = 54329;  // names the socket file only: nothing listens on TCP
 
 // The newest installed server's programs; empty when PostgreSQL is not installed.
@@ -34,14 +32,6 @@ fs::path ServerBin() {
         if (fs::exists(bin / "initdb") && (best.empty() || bin > best)) best = bin;
     }
     return best;
-}
-
-std::string RandomPassword() {
-    std::string out = "pw";
-    for (int i = 0; i < 24; ++i) {
-        out += "abcdefghijkmnpqrstuvwxyz23456789"[QRandomGenerator::global()->bounded(32)];
-    }
-    return out;
 }
 
 class Cluster {
@@ -180,14 +170,9 @@ class Postgres : public ::testing::Test {
         return out;
     }
 
+    // Whatever happens, no password is written anywhere.
     RunResult Run(const std::string& password) {
-        const RunResult r = RunBatch(folder.path(), {}, {{kPasswordVariable, password}});
-        // Whatever happened, the password must not have been written anywhere.
-        EXPECT_EQ(r.out.find(cluster.Password()), std::string::npos);
-        EXPECT_EQ(r.err.find(cluster.Password()), std::string::npos);
-        EXPECT_EQ(r.out.find(password), std::string::npos);
-        EXPECT_EQ(r.err.find(password), std::string::npos);
-        return r;
+        return RunBatchWithPassword(folder.path(), password, cluster.Password());
     }
 
     std::string Remessa() const { return folder.File("remessa"); }
