@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/commands.hpp"
+#include "support/cli_fixture.hpp"
 #include "support/record_pieces.hpp"
 
 namespace wexo {
@@ -21,29 +22,8 @@ using test::L;
 using test::S;
 using test::Z;
 
-class BadInput : public ::testing::Test {
+class BadInput : public test::CliFixture {
   protected:
-    BadInput() {
-        folder = fs::temp_directory_path() /
-                 ("wexo-cli-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    ~BadInput() override { fs::remove_all(folder); }
-
-    std::string Write(const std::string& text) {
-        const fs::path path = folder / "in.json";
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-
-    int Run(const std::vector<std::string>& args) {
-        out.str("");
-        err.str("");
-        return RunCli(args, out, err);
-    }
-
     // A Banco do Brasil CNAB 240 input with one title due 2027-01-15 in wallet 18 and the
     // given JSON members.
     static std::string OneTitle(const std::string& members) {
@@ -54,26 +34,6 @@ class BadInput : public ::testing::Test {
           "Titulos": [{"Carteira": "18", "Vencimento": "2027-01-15", )" +
                members + "}]}";
     }
-
-    // The file's records as stored (Windows-1252 bytes), split at CR LF.
-    static std::vector<std::string> Records(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        const std::string text = s.str();
-        std::vector<std::string> records;
-        std::size_t start = 0;
-        for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos;
-             start = end + 2) {
-            records.push_back(text.substr(start, end - start));
-        }
-        EXPECT_EQ(start, text.size()) << "the file does not end in CR LF";
-        return records;
-    }
-
-    fs::path folder;
-    std::ostringstream out;
-    std::ostringstream err;
 };
 
 // Nosso número and value of a well-formed title.

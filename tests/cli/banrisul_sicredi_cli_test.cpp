@@ -7,42 +7,15 @@
 #include <sstream>
 
 #include "cli/commands.hpp"
+#include "support/cli_fixture.hpp"
 
 namespace wexo {
 namespace {
 
 namespace fs = std::filesystem;
 
-class BankCli : public ::testing::Test {
+class BankCli : public test::CliFixture {
   protected:
-    BankCli() {
-        folder = fs::temp_directory_path() /
-                 ("wexo-cli-bank-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    ~BankCli() override { fs::remove_all(folder); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        const fs::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    int Run(std::vector<std::string> args) {
-        out.str("");
-        err.str("");
-        return RunCli(args, out, err);
-    }
-
     // Lines of a remittance file, checking the CR LF after each one.
     static std::vector<std::string> Lines(const std::string& text) {
         std::vector<std::string> lines;
@@ -57,10 +30,6 @@ class BankCli : public ::testing::Test {
         }
         return lines;
     }
-
-    fs::path folder;
-    std::ostringstream out;
-    std::ostringstream err;
 };
 
 const char* const kBanrisul = R"({"TipoCobranca": "cobBanrisul", "LayoutRemessa": "LAYOUT",
@@ -107,7 +76,7 @@ TEST_F(BankCli, BanrisulRemittances) {
                    Write("in400.json", BanrisulInput("c400")), "--out", file400}),
               0)
         << err.str();
-    const std::vector<std::string> lines400 = Lines(Read(file400));
+    const std::vector<std::string> lines400 = Lines(ReadBytes(file400));
     ASSERT_EQ(lines400.size(), 4u);
     for (const std::string& line : lines400)
         EXPECT_EQ(line.size(), 400u);
@@ -119,7 +88,7 @@ TEST_F(BankCli, BanrisulRemittances) {
                    Write("in240.json", BanrisulInput("c240")), "--out", file240}),
               0)
         << err.str();
-    const std::vector<std::string> lines240 = Lines(Read(file240));
+    const std::vector<std::string> lines240 = Lines(ReadBytes(file240));
     ASSERT_EQ(lines240.size(), 9u);  // header pair, P Q R, P Q, trailer pair
     for (const std::string& line : lines240)
         EXPECT_EQ(line.size(), 240u);
@@ -160,7 +129,7 @@ TEST_F(BankCli, SicrediFieldsAndRemittance) {
                    "--out", file}),
               0)
         << err.str();
-    const std::vector<std::string> lines = Lines(Read(file));
+    const std::vector<std::string> lines = Lines(ReadBytes(file));
     ASSERT_EQ(lines.size(), 4u);
     for (const std::string& line : lines)
         EXPECT_EQ(line.size(), 400u);

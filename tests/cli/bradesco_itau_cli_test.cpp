@@ -10,52 +10,14 @@
 #include <vector>
 
 #include "cli/commands.hpp"
+#include "support/cli_fixture.hpp"
 
 namespace wexo {
 namespace {
 
 namespace fs = std::filesystem;
 
-class BradescoItauCli : public ::testing::Test {
-  protected:
-    BradescoItauCli() {
-        folder = fs::temp_directory_path() /
-                 ("wexo-cli-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    ~BradescoItauCli() override { fs::remove_all(folder); }
-
-    std::string Write(const std::string& text) {
-        const fs::path path = folder / "in.json";
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-
-    int Run(const std::vector<std::string>& args) {
-        out.str("");
-        err.str("");
-        return RunCli(args, out, err);
-    }
-
-    static std::vector<std::string> Records(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        const std::string text = s.str();
-        std::vector<std::string> records;
-        for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
-             start = end + 2) {
-            records.push_back(text.substr(start, end - start));
-        }
-        return records;
-    }
-
-    fs::path folder;
-    std::ostringstream out;
-    std::ostringstream err;
-};
+class BradescoItauCli : public test::CliFixture {};
 
 TEST_F(BradescoItauCli, BradescoFields) {
     const std::string input = Write(R"({"TipoCobranca": "cobBradesco",

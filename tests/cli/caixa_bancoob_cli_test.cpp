@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cli/commands.hpp"
+#include "support/cli_fixture.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
@@ -15,49 +16,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CliCaixaBancoob : public ::testing::Test {
+class CliCaixaBancoob : public test::CliFixture {
   protected:
-    CliCaixaBancoob() {
-        folder = fs::temp_directory_path() /
-                 ("wexo-cli-cb-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    ~CliCaixaBancoob() override { fs::remove_all(folder); }
-
-    std::string Write(const std::string& text) {
-        const fs::path path = folder / "in.json";
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-
     nlohmann::json Fields(const std::string& input) {
-        std::ostringstream out;
-        std::ostringstream err;
-        EXPECT_EQ(RunCli({"fields", Write(input)}, out, err), 0) << err.str();
+        EXPECT_EQ(Run({"fields", Write(input)}), 0) << err.str();
         return nlohmann::json::parse(out.str());
     }
 
     // The records of the written file; every record must end in CR LF.
     std::vector<std::string> Remittance(const std::string& input) {
-        std::ostringstream out;
-        std::ostringstream err;
         const std::string target = (folder / "out.rem").string();
-        EXPECT_EQ(RunCli({"--now", "2026-12-15T14:07:30", "remittance", Write(input),
-                          "--file-number", "7", "--out", target},
-                         out, err),
+        EXPECT_EQ(Run({"--now", "2026-12-15T14:07:30", "remittance", Write(input), "--file-number",
+                       "7", "--out", target}),
                   0)
             << err.str();
-        std::ifstream in(target, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string s = text.str();
-        EXPECT_EQ(s.substr(s.size() - 2), "\r\n");
-        return SplitLines(s.substr(0, s.size() - 2));
+        return Records(target);
     }
-
-    fs::path folder;
 };
 
 // Due 2010-05-10 (factor 4598), R$ 100,00.

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/commands.hpp"
+#include "support/cli_fixture.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
@@ -14,29 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Cli : public ::testing::Test {
+class Cli : public test::CliFixture {
   protected:
-    Cli() {
-        folder = fs::temp_directory_path() /
-                 ("wexo-cli-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    ~Cli() override { fs::remove_all(folder); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        const fs::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-
-    int Run(std::vector<std::string> args) {
-        out.str("");
-        err.str("");
-        return RunCli(args, out, err);
-    }
-
     static std::string BancoBrasilInput(const std::string& titles) {
         return R"({"TipoCobranca": "cobBancoDoBrasil", "LayoutRemessa": "c240",
           "Cedente": {"Nome": "Empresa", "Agencia": "1234", "AgenciaDigito": "5",
@@ -45,10 +25,6 @@ class Cli : public ::testing::Test {
           "Titulos": [)" +
                titles + "]}";
     }
-
-    fs::path folder;
-    std::ostringstream out;
-    std::ostringstream err;
 };
 
 TEST_F(Cli, FieldsOfBancoDoBrasilTitles) {

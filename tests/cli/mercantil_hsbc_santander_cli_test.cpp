@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/commands.hpp"
+#include "support/cli_fixture.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
@@ -16,29 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CliBanks : public ::testing::Test {
+class CliBanks : public test::CliFixture {
   protected:
-    CliBanks() {
-        folder = fs::temp_directory_path() /
-                 ("wexo-cli-banks-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    ~CliBanks() override { fs::remove_all(folder); }
-
-    std::string Write(const std::string& text) {
-        const fs::path path = folder / "in.json";
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-
-    int Run(std::vector<std::string> args) {
-        out.str("");
-        err.str("");
-        return RunCli(args, out, err);
-    }
-
     // The records of a remittance run with a fixed clock and file number 7; each must end in
     // CR LF.
     std::vector<std::string> Remittance(const std::string& input) {
@@ -47,16 +27,7 @@ class CliBanks : public ::testing::Test {
                        "7", "--out", target}),
                   0)
             << err.str();
-        std::ifstream in(target, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        const std::string file = s.str();
-        std::vector<std::string> lines;
-        std::size_t start = 0;
-        for (std::size_t end; (end = file.find("\r\n", start)) != std::string::npos;
-             start = end + 2)
-            lines.push_back(file.substr(start, end - start));
-        EXPECT_EQ(start, file.size()) << "every line ends in CR LF";
+        const std::vector<std::string> lines = Records(target);
         for (const std::string& line : lines)
             EXPECT_EQ(line.size(), 400u);
         return lines;
@@ -71,10 +42,6 @@ class CliBanks : public ::testing::Test {
           "Titulos": [)" +
                titles + "]}";
     }
-
-    fs::path folder;
-    std::ostringstream out;
-    std::ostringstream err;
 };
 
 TEST_F(CliBanks, MercantilFields) {

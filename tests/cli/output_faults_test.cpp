@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "support/cli_fixture.hpp"
+
 namespace wexo {
 namespace {
 
@@ -77,13 +79,6 @@ Outcome RunProgram(const std::vector<std::string>& args, long file_size_limit) {
     return outcome;
 }
 
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<std::string> FilesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -92,16 +87,11 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
     return names;
 }
 
-class OutputFaults : public ::testing::Test {
+class OutputFaults : public test::CliFixture {
   protected:
     OutputFaults() {
-        folder = fs::temp_directory_path() /
-                 ("wexo-cli-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
         fs::create_directories(folder / "out");
-        input = (folder / "in.json").string();
-        std::ofstream(input) << R"({"TipoCobranca": "cobBancoDoBrasil", "LayoutRemessa": "c240",
+        input = Write(R"({"TipoCobranca": "cobBancoDoBrasil", "LayoutRemessa": "c240",
           "Cedente": {"Nome": "Empresa", "Agencia": "1234", "AgenciaDigito": "5",
                       "Conta": "12345", "ContaDigito": "6", "Convenio": "1234567",
                       "TipoInscricao": "pJuridica", "CNPJCPF": "11222333000181"},
@@ -109,11 +99,9 @@ class OutputFaults : public ::testing::Test {
             {"NossoNumero": "1", "Carteira": "18", "Vencimento": "2027-01-15",
              "ValorDocumento": 10, "Sacado": {"NomeSacado": "Maria"}},
             {"NossoNumero": "2", "Carteira": "18", "Vencimento": "2027-01-15",
-             "ValorDocumento": 20, "Sacado": {"NomeSacado": "João"}}]})";
+             "ValorDocumento": 20, "Sacado": {"NomeSacado": "João"}}]})");
     }
-    ~OutputFaults() override { fs::remove_all(folder); }
 
-    fs::path folder;
     std::string input;
 };
 
