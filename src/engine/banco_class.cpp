@@ -12,14 +12,6 @@
 namespace wexo {
 namespace {
 
-// value (0 or more) written with exactly width digits, zeros in front; callers check the range.
-void AppendZeroPadded(std::string& out, std::size_t width, std::int64_t value) {
-    char digits[20];
-    const auto length =
-        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
-    out.append(width > length ? width - length : 0, '0').append(digits, std::min(length, width));
-}
-
 const Date kFactorBase = Date::FromYmd(1997, 10, 7);
 // From this day the factor restarts at 1000 (the day before is 9999) and cycles 1000..9999.
 const Date kFactorRestart = Date::FromYmd(2025, 2, 22);
@@ -174,7 +166,7 @@ std::string TWexoBancoClass::AssembleBarcode(const TWexoTitulo& title,
     barcode.reserve(44);
     barcode.append(ZeroPadInt(3, Numero)).push_back('9');
     barcode.append(factor);
-    AppendZeroPadded(barcode, 10, cents);
+    AppendZeroPadInt(barcode, 10, cents);
     barcode.append(free_field);
     // The check digit goes between the currency code and the factor, computed over the rest.
     barcode.insert(4, BarcodeCheckDigit(barcode));

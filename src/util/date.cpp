@@ -1,24 +1,9 @@
 #include "util/date.hpp"
 
-#include <charconv>
-
 #include "util/text.hpp"
 
 namespace wexo {
 namespace {
-
-// ZeroPadInt(width, value) appended to out; dates are formatted for every record of a file.
-void AppendZeroPadded(std::string& out, int width, int value) {
-    char digits[16];
-    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    const auto length = static_cast<int>(end - digits);
-    if (value < 0 || length > width) {
-        out += ZeroPadInt(width, value);
-        return;
-    }
-    out.append(static_cast<std::size_t>(width - length), '0');
-    out.append(digits, static_cast<std::size_t>(length));
-}
 
 using std::chrono::day;
 using std::chrono::month;
@@ -106,16 +91,16 @@ std::string Date::Format(std::string_view pattern) const {
     for (std::size_t i = 0; i < pattern.size();) {
         const std::string_view rest = pattern.substr(i);
         if (rest.starts_with("yyyy")) {
-            AppendZeroPadded(out, 4, y);
+            AppendZeroPadInt(out, 4, y);
             i += 4;
         } else if (rest.starts_with("yy")) {
-            AppendZeroPadded(out, 2, y % 100);
+            AppendZeroPadInt(out, 2, y % 100);
             i += 2;
         } else if (rest.starts_with("mm")) {
-            AppendZeroPadded(out, 2, m);
+            AppendZeroPadInt(out, 2, m);
             i += 2;
         } else if (rest.starts_with("dd")) {
-            AppendZeroPadded(out, 2, d);
+            AppendZeroPadInt(out, 2, d);
             i += 2;
         } else {
             out.push_back(pattern[i++]);

@@ -24,13 +24,6 @@ bool IsControl(char c) {
     return byte < 0x20 || byte == 0x7F;
 }
 
-bool HasControlCharacter(std::string_view text) {
-    for (char c : text) {
-        if (IsControl(c)) return true;
-    }
-    return false;
-}
-
 std::string Where(const char* name, int from, int to) {
     return std::string(name) + " positions " + std::to_string(from) + "-" + std::to_string(to);
 }
@@ -54,45 +47,32 @@ int FixedRecord::Open(int from, int to) {
     return to - from + 1;
 }
 
-void FixedRecord::Put(int from, int to, std::string_view piece) {
-    const int width = Open(from, to);
-    if (IsAsciiText(piece)) {
-        // The common case: one byte per character, nothing to replace but control characters.
-        if (piece.size() != static_cast<std::size_t>(width)) {
-            throw std::logic_error(Where(name_, from, to) + ": value \"" + std::string(piece) +
-                                   "\" is not " + std::to_string(width) + " characters wide");
-        }
-        const std::size_t at = text_.size();
-        text_.append(piece);
-        if (HasControlCharacter(piece)) {
-            for (std::size_t i = at; i < text_.size(); ++i) {
-                if (IsControl(text_[i])) text_[i] = ' ';
-            }
-        }
-        return;
-    }
-    if (CharCount(piece) != static_cast<std::size_t>(width)) {
-        throw std::logic_error(Where(name_, from, to) + ": value \"" + std::string(piece) +
-                               "\" is not " + std::to_string(width) + " characters wide");
-    }
+std::size_t FixedRecord::Append(std::string_view value, std::size_t max_chars) {
     // A record is one physical line, whatever a value carries. A stray byte of an incomplete
     // UTF-8 sequence would merge with the next field's first bytes into one character and
     // shorten the record, so it becomes "?" (what the code page writes for it anyway). Control
     // characters become blanks.
     const std::size_t at = text_.size();
-    text_.append(ReplaceInvalidUtf8(piece));
+    const std::size_t chars = AppendCharacters(text_, value, max_chars);
     for (std::size_t i = at; i < text_.size(); ++i) {
         if (IsControl(text_[i])) text_[i] = ' ';
     }
+    return chars;
+}
+
+void FixedRecord::Put(int from, int to, std::string_view piece) {
+    const auto width = static_cast<std::size_t>(Open(from, to));
+    if (CharCount(piece) != width) {
+        throw std::logic_error(Where(name_, from, to) + ": value \"" + std::string(piece) +
+                               "\" is not " + std::to_string(width) + " characters wide");
+    }
+    Append(piece, width);
 }
 
 void FixedRecord::Fit(int from, int to, std::string_view value, char fill, Align align) {
     const auto width = static_cast<std::size_t>(Open(from, to));
     const std::size_t at = text_.size();
-    const std::size_t chars = AppendCharacters(text_, value, width);
-    for (std::size_t i = at; i < text_.size(); ++i) {
-        if (IsControl(text_[i])) text_[i] = ' ';
-    }
+    const std::size_t chars = Append(value, width);
     if (align == Align::kRight) {
         text_.insert(at, width - chars, fill);
     } else {

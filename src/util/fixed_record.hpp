@@ -53,10 +53,12 @@ class FixedRecord {
   private:
     // Checks that [from, to] continues the record and returns its width.
     int Open(int from, int to);
+    // Appends value's first max_chars characters, invalid bytes as "?" and control characters
+    // as blanks; returns how many characters it appended.
+    std::size_t Append(std::string_view value, std::size_t max_chars);
     void Put(int from, int to, std::string_view piece);
     enum class Align : std::uint8_t { kLeft, kRight };
-    // Appends value's first characters up to the field's width, fill on the side away from
-    // align; invalid bytes become "?", control characters blanks.
+    // Appends value as Append does, up to the field's width, fill on the side away from align.
     void Fit(int from, int to, std::string_view value, char fill, Align align);
 
     const char* name_;

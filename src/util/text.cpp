@@ -138,10 +138,18 @@ std::string ZeroPadText(std::string_view text, int width) {
     return PadLeftTo(TrimView(text), width, '0');
 }
 
-std::string ZeroPadInt(int width, std::int64_t value) {
+void AppendZeroPadInt(std::string& out, int width, std::int64_t value) {
     char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return PadLeftTo(std::string_view(digits, static_cast<std::size_t>(end - digits)), width, '0');
+    const auto length =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
+    out.append(w > length ? w - length : 0, '0').append(digits, std::min(length, w));
+}
+
+std::string ZeroPadInt(int width, std::int64_t value) {
+    std::string out;
+    AppendZeroPadInt(out, width, value);
+    return out;
 }
 
 std::string DigitsOnly(std::string_view text) {

@@ -37,6 +37,8 @@ std::string ZeroPadText(std::string_view text, int width);
 
 // value in decimal ("-" for negatives), then ZeroPadText: ZeroPadInt(4, -5) is "00-5".
 std::string ZeroPadInt(int width, std::int64_t value);
+// The same appended to out, with no string of its own: for fields written once per title.
+void AppendZeroPadInt(std::string& out, int width, std::int64_t value);
 
 // The characters "0" to "9" of text, in order.
 std::string DigitsOnly(std::string_view text);
