@@ -295,6 +295,33 @@ std::string ReplaceInvalidUtf8(std::string_view text) {
     return out;
 }
 
+std::string EscapeControls(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t len = CharLen(text, i);
+        if (c == '\r' || c == '\n' || c == '\t') {
+            out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : "\\t";
+        } else if (c < 0x20 || c == 0x7F || (len == 1 && c >= 0x80)) {
+            out += "\\x";
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0xF]);
+        } else if (len == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            // U+0080 to U+009F: the C1 controls, which some terminals obey.
+            const auto low = static_cast<unsigned char>(text[i + 1]);
+            out += "\\u00";
+            out.push_back(kHex[low >> 4]);
+            out.push_back(kHex[low & 0xF]);
+        } else {
+            out.append(text.substr(i, len));
+        }
+        i += len;
+    }
+    return out;
+}
+
 std::string FlattenLineBreaks(std::string_view text) {
     return JoinLines(SplitLines(text), " ");
 }

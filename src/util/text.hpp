@@ -93,6 +93,11 @@ std::string FlattenLineBreaks(std::string_view text);
 // character count stays the same, and the text can no longer join with what follows it.
 std::string ReplaceInvalidUtf8(std::string_view text);
 
+// text made safe for one line of a report (stdout, stderr, a log): control characters (C0,
+// DEL, C1) are shown as escapes ("\r", "\n", "\t", "\x1b", "\u0085") and a byte that starts
+// no whole character as "\xHH", so data can neither break the line nor steer a terminal.
+std::string EscapeControls(std::string_view text);
+
 // Splits text at CR LF, CR or LF.
 std::vector<std::string> SplitLines(std::string_view text);
 

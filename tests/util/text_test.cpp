@@ -138,5 +138,20 @@ TEST(Cp1252, RoundTripAndUnencodable) {
     }
 }
 
+TEST(Text, ReportLinesShowControlCharactersEscaped) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"DOC 1\r\nCTARECEB updated", "DOC 1\\r\\nCTARECEB updated"},
+        {"a\tb\x1b[2Jc\x7f", "a\\tb\\x1b[2Jc\\x7f"},
+        {"C1 \xc2\x9b"
+         "31m, NBSP \xc2\xa0 kept",
+         "C1 \\u009b31m, NBSP \xc2\xa0 kept"},
+        {"São João", "São João"},
+        {"cut \xe0 and lone \x9b", "cut \\xe0 and lone \\x9b"},
+        {"C:\\out\\cb.rem", "C:\\out\\cb.rem"},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(EscapeControls(text), shown) << text;
+}
+
 }  // namespace
 }  // namespace wexo
