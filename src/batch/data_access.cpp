@@ -290,7 +290,7 @@ void ErpReceivables::Disconnect() {
     CloseDatabase(connection_name_);
 }
 
-std::optional<std::string> ErpReceivables::Execute(const WriteBack& write_back) {
+std::variant<long long, std::string> ErpReceivables::Execute(const WriteBack& write_back) {
     const auto ymd = write_back.vencimento.Ymd();
     update_->bindValue(QStringLiteral(":NossoNumero"), Q(write_back.nosso_numero));
     update_->bindValue(QStringLiteral(":Comp"), Q(write_back.nosso_numero));
@@ -298,8 +298,12 @@ std::optional<std::string> ErpReceivables::Execute(const WriteBack& write_back) 
     update_->bindValue(QStringLiteral(":Venc"),
                        QDate(static_cast<int>(ymd.year()), static_cast<int>(unsigned(ymd.month())),
                              static_cast<int>(unsigned(ymd.day()))));
-    if (update_->exec()) return std::nullopt;
-    return ErrorText(update_->lastError(), settings_.password);
+    if (!update_->exec()) return ErrorText(update_->lastError(), settings_.password);
+    const long long rows = update_->numRowsAffected();
+    // Without the count nobody can say the nosso número reached exactly one title.
+    if (rows < 0)
+        return std::string("o banco de dados não informou quantas linhas foram alteradas");
+    return rows;
 }
 
 bool ErpReceivables::ConnectionLost() const {
@@ -307,18 +311,68 @@ bool ErpReceivables::ConnectionLost() const {
            !QSqlDatabase::database(Q(connection_name_), false).isOpen();
 }
 
-bool ErpReceivables::CommitGroup(const std::vector<WriteBack>& group) {
+std::optional<std::vector<long long>> ErpReceivables::CommitGroup(
+    const std::vector<WriteBack>& group) {
     QSqlDatabase db = QSqlDatabase::database(Q(connection_name_), false);
+    std::vector<long long> rows;
+    rows.reserve(group.size());
     // Firebird binds a statement to the transaction it was prepared in: one prepared before
     // the group's transaction would commit its first row alone, and one kept past the
     // transaction's end fails with an invalid transaction handle. So the update is prepared
     // anew inside each group's transaction.
     bool ok = db.transaction() && PrepareUpdate();
-    for (auto it = group.begin(); ok && it != group.end(); ++it)
-        ok = !Execute(*it).has_value();
+    for (auto it = group.begin(); ok && it != group.end(); ++it) {
+        const auto result = Execute(*it);
+        ok = std::holds_alternative<long long>(result) && std::get<long long>(result) <= 1;
+        if (ok) rows.push_back(std::get<long long>(result));
+    }
     if (ok) ok = db.commit();
-    if (!ok) db.rollback();
-    return ok;
+    if (!ok) {
+        db.rollback();
+        return std::nullopt;
+    }
+    return rows;
+}
+
+WriteBackOutcome ErpReceivables::StoreAlone(WriteBack write_back) {
+    WriteBackOutcome outcome{std::move(write_back), WriteBackOutcome::Result::kFailed, 0, ""};
+    try {
+        Connect();
+        QSqlDatabase db = QSqlDatabase::database(Q(connection_name_), false);
+        if (!db.transaction() || !PrepareUpdate()) {
+            outcome.error = ErrorText(update_ != nullptr && update_->lastError().isValid()
+                                          ? update_->lastError()
+                                          : db.lastError(),
+                                      settings_.password);
+            db.rollback();
+            Disconnect();
+            return outcome;
+        }
+        const auto result = Execute(outcome.write_back);
+        if (const auto* error = std::get_if<std::string>(&result)) {
+            outcome.error = *error;
+            db.rollback();
+            // A dropped server connection is reopened for the next statement.
+            if (ConnectionLost()) Disconnect();
+            return outcome;
+        }
+        outcome.rows = std::get<long long>(result);
+        if (outcome.rows > 1) {
+            db.rollback();
+            outcome.result = WriteBackOutcome::Result::kAmbiguous;
+            return outcome;
+        }
+        if (!db.commit()) {
+            outcome.error = ErrorText(db.lastError(), settings_.password);
+            db.rollback();
+            return outcome;
+        }
+        outcome.result = outcome.rows == 1 ? WriteBackOutcome::Result::kStored
+                                           : WriteBackOutcome::Result::kNoMatch;
+    } catch (const std::exception& e) {
+        outcome.error = e.what();
+    }
+    return outcome;
 }
 
 std::vector<WriteBackOutcome> ErpReceivables::Store(WriteBack write_back) {
@@ -340,29 +394,25 @@ std::vector<WriteBackOutcome> ErpReceivables::Flush() {
     try {
         Connect();
     } catch (const std::exception& e) {
-        for (WriteBack& write_back : group)
-            outcomes.push_back({std::move(write_back), e.what()});
+        for (WriteBack& write_back : group) {
+            outcomes.push_back(
+                {std::move(write_back), WriteBackOutcome::Result::kFailed, 0, e.what()});
+        }
         return outcomes;
     }
-    const bool committed = CommitGroup(group);
+    if (const auto rows = CommitGroup(group)) {
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            const auto result = (*rows)[i] == 1 ? WriteBackOutcome::Result::kStored
+                                                : WriteBackOutcome::Result::kNoMatch;
+            outcomes.push_back({std::move(group[i]), result, (*rows)[i], ""});
+        }
+        return outcomes;
+    }
     // The group's statement belonged to its rolled-back transaction; the rows are replayed on a
     // fresh connection.
-    if (!committed) Disconnect();
-    // Without the group's transaction each write-back is its own, so one failure is one row.
-    for (WriteBack& write_back : group) {
-        std::string error;
-        if (!committed) {
-            try {
-                Connect();
-                error = Execute(write_back).value_or("");
-                // A dropped server connection is reopened for the next statement.
-                if (!error.empty() && ConnectionLost()) Disconnect();
-            } catch (const std::exception& e) {
-                error = e.what();
-            }
-        }
-        outcomes.push_back({std::move(write_back), std::move(error)});
-    }
+    Disconnect();
+    for (WriteBack& write_back : group)
+        outcomes.push_back(StoreAlone(std::move(write_back)));
     return outcomes;
 }
 

@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "batch/table_cursor.hpp"
@@ -71,18 +72,25 @@ struct WriteBack {
     std::string nosso_numero;
 };
 
-// What became of a write-back: committed (error empty) or failed with the reason.
+// What became of a write-back. Only kStored put the nosso número into the ERP: an update that
+// matched no row changed nothing, and one that matched several rows was undone, since the ERP
+// could not tell which of them the title belongs to.
 struct WriteBackOutcome {
+    enum class Result { kStored, kNoMatch, kAmbiguous, kFailed };
     WriteBack write_back;
-    std::string error;
+    Result result = Result::kStored;
+    long long rows =
+        1;              // the rows the update matched (kAmbiguous: how many, all left as they were)
+    std::string error;  // kFailed: the reason
 };
 
 // The ERP's receivables table. Write-backs are committed in groups, one transaction each, so a
 // long batch does not pay one disk flush per row; an outcome is only reported once its group
 // is committed, so what was reported done survives a crash of the program. A group whose
-// transaction fails is replayed one statement at a time, so one bad row costs only its own
-// write-back. Connects on first use and again after a failed attempt, so a server that comes
-// back is reached by the next group.
+// transaction fails, or in which one update matched several rows, is rolled back and replayed
+// one write-back per transaction, so one bad row costs only its own write-back and an
+// ambiguous update is undone alone. Connects on first use and again after a failed attempt, so
+// a server that comes back is reached by the next group.
 class ErpReceivables {
   public:
     // A group is committed when it holds this many write-backs or its first one waited this long.
@@ -94,9 +102,8 @@ class ErpReceivables {
     ErpReceivables(const ErpReceivables&) = delete;
     ErpReceivables& operator=(const ErpReceivables&) = delete;
 
-    // Queues the nosso número for NOSSO_NRO and COMPH_CX of the rows with this document and
-    // due date (a document with no row is no error). Returns the outcomes of the group it
-    // completed, if any.
+    // Queues the nosso número for NOSSO_NRO and COMPH_CX of the row with this document and due
+    // date. Returns the outcomes of the group it completed, if any.
     std::vector<WriteBackOutcome> Store(WriteBack write_back);
     // Commits what is queued; returns its outcomes. Queued write-backs that are never flushed
     // are lost on purpose: nothing was reported about them.
@@ -107,11 +114,15 @@ class ErpReceivables {
     void Disconnect();
     // (Re)prepares the update on the open connection; false with the reason in update_.
     bool PrepareUpdate();
-    // Runs the update for one write-back on the open connection; the reason when it fails.
-    std::optional<std::string> Execute(const WriteBack& write_back);
+    // Runs the update for one write-back on the open connection: the rows it matched, or the
+    // reason when it fails.
+    std::variant<long long, std::string> Execute(const WriteBack& write_back);
     bool ConnectionLost() const;
-    // Runs the group in one transaction; false (and nothing stored) when any part fails.
-    bool CommitGroup(const std::vector<WriteBack>& group);
+    // Runs the group in one transaction: the rows each update matched once committed; empty
+    // (and nothing stored) when any update fails or matches more than one row.
+    std::optional<std::vector<long long>> CommitGroup(const std::vector<WriteBack>& group);
+    // Runs one write-back in a transaction of its own, undone when it matches several rows.
+    WriteBackOutcome StoreAlone(WriteBack write_back);
 
     ConnectionSettings settings_;
     std::string connection_name_;

@@ -36,6 +36,24 @@ std::string WriteBackFailure(const std::string& documento, const std::string& ve
     return "CTARECEB not updated for DOCUMENTO " + documento + ", VENCTO " +
            (vencimento.empty() ? "(none)" : vencimento) + ": " + reason;
 }
+// Why a write-back left the ERP without this title's nosso número.
+std::string WriteBackProblem(const WriteBackOutcome& outcome) {
+    const WriteBack& w = outcome.write_back;
+    const std::string key =
+        "DOCUMENTO " + w.documento + ", VENCTO " + w.vencimento.Format("dd/mm/yyyy");
+    switch (outcome.result) {
+        case WriteBackOutcome::Result::kNoMatch:
+            return "nenhum título em CTARECEB para " + key + "; NOSSO_NRO " + w.nosso_numero +
+                   " não foi gravado";
+        case WriteBackOutcome::Result::kAmbiguous:
+            return std::to_string(outcome.rows) + " títulos em CTARECEB para " + key +
+                   ": correspondência ambígua, nenhum foi alterado; NOSSO_NRO " + w.nosso_numero +
+                   " não foi gravado";
+        default:
+            return WriteBackFailure(w.documento, w.vencimento.Format("dd/mm/yyyy"), outcome.error);
+    }
+}
+
 constexpr int kEnterKey = 13;
 
 QString Q(const std::string& s) {
@@ -468,13 +486,12 @@ void TfrmDemo::FlushWriteBacks() {
 void TfrmDemo::ReportWriteBacks(const std::vector<WriteBackOutcome>& outcomes) {
     for (const WriteBackOutcome& outcome : outcomes) {
         const WriteBack& w = outcome.write_back;
-        const std::string vencimento = w.vencimento.Format("dd/mm/yyyy");
-        if (outcome.error.empty()) {
+        if (outcome.result == WriteBackOutcome::Result::kStored) {
             ui_.WriteBackDone("CTARECEB updated: DOCUMENTO " + w.documento + ", VENCTO " +
-                              vencimento + ", NOSSO_NRO " + w.nosso_numero);
+                              w.vencimento.Format("dd/mm/yyyy") + ", NOSSO_NRO " + w.nosso_numero);
         } else {
             ++failed_write_backs_;
-            ui_.Warning(WriteBackFailure(w.documento, vencimento, outcome.error));
+            ui_.Warning(WriteBackProblem(outcome));
         }
     }
 }

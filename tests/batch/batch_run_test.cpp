@@ -2,6 +2,8 @@
 // databases built for each test in a fresh program folder.
 #include <gtest/gtest.h>
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <fstream>
 
 #include "batch_support.hpp"
@@ -81,11 +83,12 @@ TEST_F(BatchRun, WritesTheRemittanceAndStoresEachNossoNumeroInTheErp) {
     Row second = BancoDoBrasilRow(2, "20482", "102");
     second["VENCIMENTO"] = "2027-01-20";
     second["VALOR"] = 389.9;
-    Row unmatched = BancoDoBrasilRow(3, "30999", "7");
-    CreateDatabase(Database(), {BancoDoBrasilRow(1, "20481", "101"), second, unmatched},
+    CreateDatabase(Database(),
+                   {BancoDoBrasilRow(1, "20481", "101"), second, BancoDoBrasilRow(3, "30999", "7")},
                    {{"20481", "2027-01-15", "", ""},
                     {"20481", "2027-02-15", "", ""},  // same document, another due date
                     {"20482", "2027-01-20", "", ""},
+                    {"30999", "2027-01-15", "", ""},
                     {"19877", "2026-11-30", "", ""}});
 
     const RunResult run = RunBatch(folder.path());
@@ -118,6 +121,51 @@ TEST_F(BatchRun, WritesTheRemittanceAndStoresEachNossoNumeroInTheErp) {
                                        {"20481", "2027-01-15", "0000000101", "0000000101"},
                                        {"20481", "2027-02-15", "(null)", "(null)"},
                                        {"20482", "2027-01-20", "0000000102", "0000000102"},
+                                       {"30999", "2027-01-15", "0000000007", "0000000007"},
+                                   }));
+}
+
+// The ERP learns a nosso número only through an update of exactly one row: no row (a missing
+// title, a due date stored with a time of day) and several rows (a duplicate title, undone) are
+// each a warning, and the run ends with status 3.
+TEST_F(BatchRun, AWriteBackThatStoresNoRowOrSeveralRowsIsAWarning) {
+    CreateDatabase(Database(),
+                   {BancoDoBrasilRow(1, "20481", "101"), BancoDoBrasilRow(2, "20482", "102"),
+                    BancoDoBrasilRow(3, "20483", "103"), BancoDoBrasilRow(4, "20484", "104")},
+                   {{"20481", "2027-01-15", "", ""},
+                    {"20483", "2027-01-15", "", ""},
+                    {"20483", "2027-01-15", "", ""},
+                    {"20484", "2027-01-15", "", ""}});
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "erp-side");
+        db.setDatabaseName(QString::fromStdString(Database()));
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec(
+            "update CTARECEB set VENCTO = '2027-01-15 00:00:00' where DOCUMENTO = '20484'"));
+    }
+    QSqlDatabase::removeDatabase("erp-side");
+
+    const RunResult run = RunBatch(folder.path());
+
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(ErrorLines(run.err),
+              (std::vector<std::string>{
+                  "warning: nenhum título em CTARECEB para DOCUMENTO 20482, VENCTO 15/01/2027; "
+                  "NOSSO_NRO 0000000102 não foi gravado",
+                  "warning: 2 títulos em CTARECEB para DOCUMENTO 20483, VENCTO 15/01/2027: "
+                  "correspondência ambígua, nenhum foi alterado; NOSSO_NRO 0000000103 não foi "
+                  "gravado",
+                  "warning: nenhum título em CTARECEB para DOCUMENTO 20484, VENCTO 15/01/2027; "
+                  "NOSSO_NRO 0000000104 não foi gravado",
+              }));
+    EXPECT_TRUE(
+        Contains(Lines(run.out),
+                 "CTARECEB updated: DOCUMENTO 20481, VENCTO 15/01/2027, NOSSO_NRO 0000000101"));
+    EXPECT_EQ(ReadErp(Database()), (std::vector<ErpRow>{
+                                       {"20481", "2027-01-15", "0000000101", "0000000101"},
+                                       {"20483", "2027-01-15", "(null)", "(null)"},
+                                       {"20483", "2027-01-15", "(null)", "(null)"},
+                                       {"20484", "2027-01-15 00:00:00", "(null)", "(null)"},
                                    }));
 }
 
@@ -126,7 +174,7 @@ TEST_F(BatchRun, OnlyTheLastRowsTipoChoosesBetweenRemittanceAndPrint) {
     first["TIPO"] = "B";
     Row last = BancoDoBrasilRow(2, "20482", "102");
     last["TIPO"] = QVariant();
-    CreateDatabase(Database(), {first, last}, {});
+    CreateDatabase(Database(), {first, last}, ErpRowsFor({first, last}));
 
     const RunResult run = RunBatch(folder.path());
 
@@ -139,8 +187,8 @@ TEST_F(BatchRun, TipoBOnTheLastRowWritesThePdfInsteadOfTheRemittance) {
     Row second = BancoDoBrasilRow(2, "20482", "102");
     second["TIPO"] = "B";
     second["NOME_SACADO"] = QString::fromUtf8("Márcia Conceição Araújo");
-    CreateDatabase(Database(), {BancoDoBrasilRow(1, "20481", "101"), second},
-                   {{"20481", "2027-01-15", "", ""}});
+    const std::vector<Row> rows = {BancoDoBrasilRow(1, "20481", "101"), second};
+    CreateDatabase(Database(), rows, ErpRowsFor(rows));
 
     const RunResult run = RunBatch(folder.path());
 
@@ -172,7 +220,7 @@ TEST_F(BatchRun, AFileNumberKeepsAllItsDigitsAndANullOneGivesSixZeros) {
         TempFolder here;
         Row row = BancoDoBrasilRow(1, "20481", "101");
         row["NUM_ARQUIVO"] = c.num_arquivo;
-        CreateDatabase(here.File("automacao.sqlite"), {row}, {});
+        CreateDatabase(here.File("automacao.sqlite"), {row}, ErpRowsFor({row}));
         const RunResult run = RunBatch(here.path());
         ASSERT_EQ(run.status, 0) << run.err;
         ASSERT_EQ(FilesIn(here.File("remessa")), std::vector<std::string>{c.name});
@@ -225,7 +273,7 @@ TEST_F(BatchRun, FailuresEndWithTheErrorBoxAndNoRemittance) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder here;
-        CreateDatabase(here.File("automacao.sqlite"), c.rows, {});
+        CreateDatabase(here.File("automacao.sqlite"), c.rows, ErpRowsFor(c.rows));
         const RunResult run = RunBatch(here.path());
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(Contains(Lines(run.err), kErrorBox + c.message)) << run.err;

@@ -117,6 +117,16 @@ Row BancoDoBrasilRow(int sequencia, const std::string& documento, const std::str
     };
 }
 
+std::vector<ErpRow> ErpRowsFor(const std::vector<Row>& rows) {
+    std::vector<ErpRow> out;
+    for (const Row& row : rows) {
+        const QVariant vencimento = row.at("VENCIMENTO");
+        if (vencimento.isNull()) continue;
+        out.push_back({U(row.at("DOCUMENTO").toString()), U(vencimento.toString()), "", ""});
+    }
+    return out;
+}
+
 void FillDatabase(QSqlDatabase& db, const std::vector<Row>& rows, const std::vector<ErpRow>& erp,
                   const QString& real_type, const QString& text_type) {
     QSqlQuery q(db);

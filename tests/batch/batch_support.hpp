@@ -45,6 +45,8 @@ struct ErpRow {
     bool operator==(const ErpRow&) const = default;
 };
 void PrintTo(const ErpRow& row, std::ostream* os);
+// One CTARECEB row, without a nosso número yet, for each integration row that has a due date.
+std::vector<ErpRow> ErpRowsFor(const std::vector<Row>& rows);
 
 // Creates the SQLite file with the integration table holding rows and CTARECEB holding erp
 // (either may be empty).

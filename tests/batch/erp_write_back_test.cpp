@@ -31,6 +31,36 @@ WriteBack Due15Jan(const std::string& documento, const std::string& nosso) {
     return {documento, Date::FromYmd(2027, 1, 15), nosso};
 }
 
+// Runs SQL statements on the SQLite file, as the ERP or another program would.
+void ExecSql(const std::string& file, const std::vector<QString>& statements) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "erp-side");
+        db.setDatabaseName(QString::fromStdString(file));
+        ASSERT_TRUE(db.open());
+        for (const QString& sql : statements)
+            ASSERT_TRUE(QSqlQuery(db).exec(sql)) << sql.toStdString();
+    }
+    QSqlDatabase::removeDatabase("erp-side");
+}
+
+using Result = WriteBackOutcome::Result;
+struct Told {
+    std::string documento;
+    Result result;
+    long long rows;
+    bool operator==(const Told&) const = default;
+};
+void PrintTo(const Told& t, std::ostream* os) {
+    *os << "{" << t.documento << ", result " << static_cast<int>(t.result) << ", rows " << t.rows
+        << "}";
+}
+std::vector<Told> WhatWasTold(const std::vector<WriteBackOutcome>& outcomes) {
+    std::vector<Told> out;
+    for (const WriteBackOutcome& o : outcomes)
+        out.push_back({o.write_back.documento, o.result, o.rows});
+    return out;
+}
+
 TEST_F(ErpWriteBack, AGroupIsReportedAndStoredOnlyWhenItIsCommitted) {
     std::vector<ErpRow> erp;
     for (std::size_t i = 0; i < ErpReceivables::kGroupSize; ++i)
@@ -47,11 +77,47 @@ TEST_F(ErpWriteBack, AGroupIsReportedAndStoredOnlyWhenItIsCommitted) {
 
     ASSERT_EQ(outcomes.size(), ErpReceivables::kGroupSize);
     for (const WriteBackOutcome& outcome : outcomes)
-        EXPECT_EQ(outcome.error, "");
+        EXPECT_EQ(outcome.result, Result::kStored) << outcome.error;
     EXPECT_EQ(outcomes.back().write_back.documento, "1499");
     for (const ErpRow& row : test::ReadErp(file))
         EXPECT_EQ(row.nosso_nro, "7") << row.documento;
     EXPECT_TRUE(receivables.Flush().empty());
+}
+
+// Only an update of exactly one row stores the nosso número. A group without an ambiguous
+// match is committed as it is; one with an ambiguous match is replayed row by row, and only that
+// row's update is undone.
+TEST_F(ErpWriteBack, EachOutcomeSaysWhetherExactlyOneRowWasStored) {
+    test::CreateDatabase(file, {},
+                         {{"1", "2027-01-15", "", ""},
+                          {"3", "2027-01-15", "", ""},
+                          {"4", "2027-01-15", "", ""},
+                          {"4", "2027-01-15", "", ""},
+                          {"5", "2027-01-15", "", ""}});
+    // The ERP stored this due date with a time of day: it is no longer the date 15/01/2027.
+    ExecSql(file, {"update CTARECEB set VENCTO = '2027-01-15 10:30:00' where DOCUMENTO = '3'"});
+
+    ErpReceivables receivables(Settings());
+    receivables.Store(Due15Jan("1", "0000000101"));
+    receivables.Store(Due15Jan("2", "0000000102"));  // not in the ERP
+    receivables.Store(Due15Jan("3", "0000000103"));
+    const auto committed_group = receivables.Flush();
+    receivables.Store(Due15Jan("4", "0000000104"));  // two ERP rows
+    receivables.Store(Due15Jan("5", "0000000105"));
+    const auto replayed_group = receivables.Flush();
+
+    EXPECT_EQ(WhatWasTold(committed_group), (std::vector<Told>{{"1", Result::kStored, 1},
+                                                               {"2", Result::kNoMatch, 0},
+                                                               {"3", Result::kNoMatch, 0}}));
+    EXPECT_EQ(WhatWasTold(replayed_group),
+              (std::vector<Told>{{"4", Result::kAmbiguous, 2}, {"5", Result::kStored, 1}}));
+    EXPECT_EQ(test::ReadErp(file), (std::vector<ErpRow>{
+                                       {"1", "2027-01-15", "0000000101", "0000000101"},
+                                       {"3", "2027-01-15 10:30:00", "(null)", "(null)"},
+                                       {"4", "2027-01-15", "(null)", "(null)"},
+                                       {"4", "2027-01-15", "(null)", "(null)"},
+                                       {"5", "2027-01-15", "0000000105", "0000000105"},
+                                   }));
 }
 
 TEST_F(ErpWriteBack, ARefusedRowFailsAloneAndTheRestOfItsGroupIsStored) {
@@ -75,10 +141,11 @@ TEST_F(ErpWriteBack, ARefusedRowFailsAloneAndTheRestOfItsGroupIsStored) {
     const auto outcomes = receivables.Flush();
 
     ASSERT_EQ(outcomes.size(), 3u);
-    EXPECT_EQ(outcomes[0].error, "");
+    EXPECT_EQ(WhatWasTold(outcomes), (std::vector<Told>{{"1", Result::kStored, 1},
+                                                        {"2", Result::kFailed, 0},
+                                                        {"3", Result::kStored, 1}}));
     EXPECT_NE(outcomes[1].error.find("document 2 is closed"), std::string::npos)
         << outcomes[1].error;
-    EXPECT_EQ(outcomes[2].error, "");
     EXPECT_EQ(test::ReadErp(file), (std::vector<ErpRow>{
                                        {"1", "2027-01-15", "0000000101", "0000000101"},
                                        {"2", "2027-01-15", "(null)", "(null)"},
@@ -93,6 +160,7 @@ TEST_F(ErpWriteBack, AnUnreachableDatabaseFailsEveryQueuedRowWithItsReason) {
     const auto outcomes = receivables.Flush();
     ASSERT_EQ(outcomes.size(), 2u);
     for (const WriteBackOutcome& outcome : outcomes) {
+        EXPECT_EQ(outcome.result, Result::kFailed);
         EXPECT_NE(outcome.error.find("database file not found"), std::string::npos)
             << outcome.error;
     }

@@ -175,6 +175,15 @@ std::vector<std::string> ExpectedRemittance() {
     return records;
 }
 
+// The CTARECEB rows of the titles in the table.
+std::vector<ErpRow> TitlesOfTheTable() {
+    return {{"4711/3", "2026-06-15", "", ""},
+            {"NF4711/1", "2026-03-10", "", ""},
+            {"NF4720", "2026-09-30", "", ""},
+            {"NF4731/1", "2026-12-21", "", ""},
+            {"NF4799/2", "2027-01-15", "", ""}};
+}
+
 // A program folder whose integration alias is a folder of Paradox files ("dados") and whose
 // ERP alias is the SQLite file erp.sqlite, holding a CTARECEB row for each title.
 class ParadoxBatch : public ::testing::Test {
@@ -184,12 +193,7 @@ class ParadoxBatch : public ::testing::Test {
         std::ofstream(folder.File("wexoboleto-batch.ini"))
             << "[AUTOMACAO]\nDriver=PARADOX\nDatabase=dados\n\n"
             << "[AUTOMAC]\nDriver=QSQLITE\nDatabase=erp.sqlite\n";
-        CreateDatabase(Erp(), {},
-                       {{"4711/3", "2026-06-15", "", ""},
-                        {"NF4711/1", "2026-03-10", "", ""},
-                        {"NF4720", "2026-09-30", "", ""},
-                        {"NF4731/1", "2026-12-21", "", ""},
-                        {"NF4799/2", "2027-01-15", "", ""}});
+        CreateDatabase(Erp(), {}, TitlesOfTheTable());
     }
     // The ERP's names come in any case; the reader finds them.
     fs::path Data() const { return folder.File("dados"); }
@@ -314,7 +318,7 @@ TEST(ParadoxBatchWindow, StagesTheMemoOfEachRowAndTheNullRowAsEmpty) {
     fs::copy_file(FixtureTable(".MB"), folder.File("dados/zirovuzudadadavizWEXO.MB"));
     std::ofstream(folder.File("wexoboleto-batch.ini"))
         << "[AUTOMACAO]\nDriver=PARADOX\nDatabase=dados\n";
-    CreateDatabase(folder.File("automacao.sqlite"), {}, {});
+    CreateDatabase(folder.File("automacao.sqlite"), {}, TitlesOfTheTable());
 
     std::ostringstream out, err;
     const auto ui = MakeHeadlessInterface(out, err);

@@ -188,7 +188,8 @@ TEST_F(Postgres, RunsEndToEndOnTheServer) {
     Fill({BancoDoBrasilRow(1, "20481", "101"), second, BancoDoBrasilRow(3, "30999", "7")},
          {{"20481", "2027-01-15", "", ""},
           {"20481", "2027-02-15", "", ""},
-          {"20482", "2027-01-20", "", ""}});
+          {"20482", "2027-01-20", "", ""},
+          {"30999", "2027-01-15", "", ""}});
     std::ofstream(folder.File("wexoboleto-batch.ini"))
         << cluster.IniSection("AUTOMACAO") << cluster.IniSection("AUTOMAC");
 
@@ -206,6 +207,40 @@ TEST_F(Postgres, RunsEndToEndOnTheServer) {
                                {"20481", "2027-01-15", "0000000101", "0000000101"},
                                {"20481", "2027-02-15", "(null)", "(null)"},
                                {"20482", "2027-01-20", "0000000102", "0000000102"},
+                               {"30999", "2027-01-15", "0000000007", "0000000007"},
+                           }));
+}
+
+// The server's count of changed rows decides: no row and several rows (undone) are warnings.
+TEST_F(Postgres, AWriteBackMatchingNoRowOrSeveralRowsStoresNothingForIt) {
+    // 77777 is in the ERP under another due date only, 88888 not at all, 99999 twice.
+    Fill({BancoDoBrasilRow(1, "20481", "101"), BancoDoBrasilRow(2, "77777", "103"),
+          BancoDoBrasilRow(3, "88888", "104"), BancoDoBrasilRow(4, "99999", "105")},
+         {{"20481", "2027-01-15", "", ""},
+          {"77777", "2027-02-15", "", ""},
+          {"99999", "2027-01-15", "", ""},
+          {"99999", "2027-01-15", "", ""}});
+    std::ofstream(folder.File("wexoboleto-batch.ini"))
+        << cluster.IniSection("AUTOMACAO") << cluster.IniSection("AUTOMAC");
+
+    const RunResult run = Run(cluster.Password());
+
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(ErrorLines(run.err),
+              (std::vector<std::string>{
+                  "warning: nenhum título em CTARECEB para DOCUMENTO 77777, VENCTO 15/01/2027; "
+                  "NOSSO_NRO 0000000103 não foi gravado",
+                  "warning: nenhum título em CTARECEB para DOCUMENTO 88888, VENCTO 15/01/2027; "
+                  "NOSSO_NRO 0000000104 não foi gravado",
+                  "warning: 2 títulos em CTARECEB para DOCUMENTO 99999, VENCTO 15/01/2027: "
+                  "correspondência ambígua, nenhum foi alterado; NOSSO_NRO 0000000105 não foi "
+                  "gravado",
+              }));
+    EXPECT_EQ(ServerErp(), (std::vector<ErpRow>{
+                               {"20481", "2027-01-15", "0000000101", "0000000101"},
+                               {"77777", "2027-02-15", "(null)", "(null)"},
+                               {"99999", "2027-01-15", "(null)", "(null)"},
+                               {"99999", "2027-01-15", "(null)", "(null)"},
                            }));
 }
 

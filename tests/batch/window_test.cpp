@@ -72,7 +72,7 @@ class WindowBatch : public Window {
     // Runs the batch over rows and records each row's staged instalment texts and title.
     std::vector<Entered> Run(const std::vector<Row>& rows, const std::string& instrucoes1 = "") {
         const TempFolder& here = *runs.emplace_back(std::make_unique<TempFolder>());
-        CreateDatabase(here.File("automacao.sqlite"), rows, {});
+        CreateDatabase(here.File("automacao.sqlite"), rows, ErpRowsFor(rows));
         settings.program_folder = here.path() + "/";
         TfrmDemo window(settings, *ui);
         if (!instrucoes1.empty()) window.edtInstrucoes1 = instrucoes1;
