@@ -169,6 +169,8 @@ class SqlTableCursor : public TableCursor {
         CloseDatabase(name_);
     }
 
+    void Rewind() override { position_ = 0; }
+
     bool Eof() const override { return position_ >= rows_.size(); }
 
     void Next() override {

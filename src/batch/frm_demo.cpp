@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "batch/data_access.hpp"
+#include "batch/row_checks.hpp"
 #include "batch/staging.hpp"
 #include "batch/user_interface.hpp"
 #include "util/error.hpp"
@@ -265,6 +266,7 @@ void TfrmDemo::BitBtn1Click() {
         table.First();
         for (const std::string& warning : table.TakeWarnings())
             ui_.Warning(warning);
+        CheckIntegrationRows(table);
         const DateTime started = settings_.clock->Now();
         WexoBoletoFC1.LayOut =
             table.AsText("GERAR_CARNE") == "S" ? TWexoBolLayOut::lCarne : TWexoBolLayOut::lFatura;

@@ -62,6 +62,13 @@ void ParadoxTableCursor::First() {
     eof_ = !has_row_;
 }
 
+void ParadoxTableCursor::Rewind() {
+    if (table_ == nullptr) return;
+    table_->Rewind();
+    has_row_ = table_->Next(*row_);
+    eof_ = !has_row_;
+}
+
 void ParadoxTableCursor::Next() {
     // Past the end the last record stays the current one.
     if (!eof_ && !table_->Next(*row_)) eof_ = true;

@@ -36,6 +36,7 @@ class ParadoxTableCursor : public TableCursor {
     // Opens the file afresh (so a table the ERP rewrote is read again) at its first record.
     // Raises a wexo::Error naming the file when it is missing or damaged.
     void First() override;
+    void Rewind() override;
     bool Eof() const override { return eof_; }
     void Next() override;
     FieldValue Field(const std::string& column) const override;

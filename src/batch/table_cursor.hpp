@@ -40,6 +40,9 @@ class TableCursor {
 
     // (Re)reads the table from its start. Raises a wexo::Error when it cannot be read.
     virtual void First() = 0;
+    // Back to the first row of what First() read, without reading the source again, so a
+    // second walk sees the same rows as the first.
+    virtual void Rewind() = 0;
     // True after the last row (at once for an empty table).
     virtual bool Eof() const = 0;
     // Moves to the next row; past the last one Eof() turns true and the last row stays the

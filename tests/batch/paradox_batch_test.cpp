@@ -405,6 +405,7 @@ TEST(ParadoxFieldValue, ReadsAsTheSqlSourcesDo) {
         struct One : TableCursor {
             FieldValue v;
             void First() override {}
+            void Rewind() override {}
             bool Eof() const override { return false; }
             void Next() override {}
             FieldValue Field(const std::string&) const override { return v; }

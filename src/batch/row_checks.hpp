@@ -1,0 +1,18 @@
+// Checks over the whole integration table, made before the batch writes anything: a table that
+// fails one is refused as a whole, so neither the ERP nor the bank ever sees part of it.
+//
+// A row is named by its place in the run (1 for the first row read) and its SEQUENCIA.
+#pragma once
+
+#include "batch/table_cursor.hpp"
+
+namespace wexo {
+
+// Walks the table from its first row to its end and raises a wexo::Error naming the row and the
+// column of the first problem found:
+// - its DOCUMENTO and VENCIMENTO are those of an earlier row: the ERP keeps one nosso número
+//   per title, so the bank would get a title the ERP cannot match.
+// REQUIRES: table.First() was called. Leaves the table at its first row again.
+void CheckIntegrationRows(TableCursor& table);
+
+}  // namespace wexo

@@ -1,0 +1,67 @@
+// Faults only the whole integration table shows, found before anything is written: the run is
+// refused with one error line naming the rows, CTARECEB stays untouched and no file is written.
+#include <gtest/gtest.h>
+
+#include "batch_support.hpp"
+
+namespace wexo::test {
+namespace {
+
+const std::string kErrorBox = "Não foi Possivel Executar a Operação de Cobrança! ";
+
+Row With(Row row, const std::vector<std::pair<std::string, QVariant>>& changes) {
+    for (const auto& [column, value] : changes)
+        row[column] = value;
+    return row;
+}
+
+TEST(WholeTable, RefusedTablesWriteNothing) {
+    struct Case {
+        const char* name;
+        std::vector<Row> rows;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"one title twice",
+         {BancoDoBrasilRow(1, "20481", "101"), BancoDoBrasilRow(2, "20482", "102"),
+          BancoDoBrasilRow(7, "20481", "103")},
+         "DOCUMENTO '20481' com VENCIMENTO 15/01/2027 aparece duas vezes na tabela "
+         "zirovuzudadadavizWEXO: linha 1 (SEQUENCIA 1) e linha 3 (SEQUENCIA 7); o CTARECEB "
+         "guardaria um só nosso número para os dois títulos"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string database = folder.File("automacao.sqlite");
+        CreateDatabase(database, c.rows, ErpRowsFor(c.rows));
+        const std::vector<ErpRow> erp_before = ReadErp(database);
+
+        const RunResult run = RunBatch(folder.path());
+
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(ErrorLines(run.err), std::vector<std::string>{kErrorBox + c.message});
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(ReadErp(database), erp_before);
+        EXPECT_EQ(FilesIn(folder.File("remessa")), std::vector<std::string>{});
+    }
+}
+
+TEST(WholeTable, OneDocumentWithAnotherDueDateIsAnotherTitle) {
+    TempFolder folder;
+    const std::string database = folder.File("automacao.sqlite");
+    const std::vector<Row> rows = {
+        BancoDoBrasilRow(1, "20481", "101"),
+        With(BancoDoBrasilRow(2, "20481", "102"), {{"VENCIMENTO", "2027-02-15"}})};
+    CreateDatabase(database, rows, ErpRowsFor(rows));
+
+    const RunResult run = RunBatch(folder.path());
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadErp(database), (std::vector<ErpRow>{
+                                     {"20481", "2027-01-15", "0000000101", "0000000101"},
+                                     {"20481", "2027-02-15", "0000000102", "0000000102"},
+                                 }));
+}
+
+}  // namespace
+}  // namespace wexo::test
