@@ -13,6 +13,7 @@
 
 #include "batch/frm_demo.hpp"
 #include "batch/user_interface.hpp"
+#include "print/qt_setup.hpp"
 #include "util/clock.hpp"
 #include "util/paths.hpp"
 
@@ -156,7 +157,9 @@ int RunBatchProgram(int argc, char** argv) {
     if (options.headless && !EnvironmentHas("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    KeepQtChatterOffStderr();
     QApplication app(argc, argv);
+    SetUpQtForPeople();
     QApplication::setApplicationDisplayName(QStringLiteral("Geração Cobrança....."));
 
     std::unique_ptr<UserInterface> ui = options.headless

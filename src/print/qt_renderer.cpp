@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "print/itf_barcode.hpp"
+#include "print/qt_setup.hpp"
 #include "util/error.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -200,8 +201,10 @@ void EnsureQtApplication() {
     static int argc = 1;
     static char name[] = "wexoboleto";
     static char* argv[] = {name, nullptr};
+    KeepQtChatterOffStderr();
     static QApplication* application = new QApplication(argc, argv);
     (void)application;
+    SetUpQtForPeople();
 }
 
 void PaintPage(QPainter& painter, const Page& page) {

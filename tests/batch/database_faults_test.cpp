@@ -70,23 +70,23 @@ TEST(DatabaseFaults, AnUnreadableIntegrationTableEndsTheRunNamingItsFile) {
         {"garbage bytes",
          [](const std::string& file) {
              WriteBytes(file, std::string(20000, '\x5a'));
-             return "file is not a database Unable to execute statement";
+             return "file is not a database Não foi possível executar a instrução";
          }},
         {"cut inside its first page",
          [](const std::string& file) {
              WriteBytes(file, ReadBytes(file).substr(0, 100));
-             return "database disk image is malformed Unable to execute statement";
+             return "database disk image is malformed Não foi possível executar a instrução";
          }},
         {"cut in the middle",
          [](const std::string& file) {
              const std::string bytes = ReadBytes(file);
              WriteBytes(file, bytes.substr(0, bytes.size() / 2));
-             return "database disk image is malformed Unable to execute statement";
+             return "database disk image is malformed Não foi possível executar a instrução";
          }},
         {"an empty file",
          [](const std::string& file) {
              WriteBytes(file, "");
-             return "no such table: zirovuzudadadavizWEXO Unable to execute statement";
+             return "no such table: zirovuzudadadavizWEXO Não foi possível executar a instrução";
          }},
     };
     for (const Case& c : cases) {
@@ -149,7 +149,7 @@ TEST(DatabaseFaults, AnIntegrationTableLockedByAnotherWriterEndsTheRun) {
                   kErrorBox +
                   "Não foi possível abrir a tabela zirovuzudadadavizWEXO (alias AUTOMACAO "
                   "(QSQLITE " +
-                  file + ")): database is locked Unable to execute statement"});
+                  file + ")): database is locked Não foi possível executar a instrução"});
     EXPECT_EQ(FilesIn(folder.File("remessa")), std::vector<std::string>{});
     EXPECT_EQ(ReadErp(file)[0].nosso_nro, "(null)");
 }
@@ -185,7 +185,7 @@ TEST(DatabaseFaults, AnErpTableThatCannotBeUpdatedIsOneWarningPerRow) {
         EXPECT_EQ(run.status, 3);
         const std::string warning = "warning: CTARECEB not updated for DOCUMENTO ";
         const std::string tail =
-            ", VENCTO 15/01/2027: " + c.reason + " Unable to execute statement";
+            ", VENCTO 15/01/2027: " + c.reason + " Não foi possível executar a instrução";
         EXPECT_EQ(ErrorLines(run.err),
                   (std::vector<std::string>{warning + "20481" + tail, warning + "20482" + tail}));
         const std::string remittance = folder.File("remessa/CB000012_14_7_30.rem");
@@ -214,7 +214,8 @@ TEST(DatabaseFaults, AnErpLockedByAnotherWriterIsOneWarningPerRow) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(run.status, 3);
     const std::string warning = "warning: CTARECEB not updated for DOCUMENTO ";
-    const std::string tail = ", VENCTO 15/01/2027: database is locked Unable to execute statement";
+    const std::string tail =
+        ", VENCTO 15/01/2027: database is locked Não foi possível executar a instrução";
     EXPECT_EQ(ErrorLines(run.err),
               (std::vector<std::string>{warning + "20481" + tail, warning + "20482" + tail}));
     EXPECT_EQ(ReadErp(erp)[0].nosso_nro, "(null)");
