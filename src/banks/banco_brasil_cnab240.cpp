@@ -119,7 +119,7 @@ std::string TWexoBancoBrasil::SegmentP(TWexoTitulo& t) {
         .Lit(59, 59, "1")
         .Lit(60, 60, "1")
         .Lit(61, 62, IssueAndDelivery240(c.ResponEmissao))
-        .Fitted(63, 70, PadRightTo(t.NumeroDocumento, 8, '0'))
+        .Fitted(63, 70, LeftAlignedZeroFilled(t.NumeroDocumento, 8))
         .Spaces(71, 77)
         .Num(78, 85, t.Vencimento.Format("ddmmyyyy"))
         .Cents(86, 100, t.ValorDocumento, "ValorDocumento")

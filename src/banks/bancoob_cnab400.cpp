@@ -2,7 +2,8 @@
 // 3, ... from the title's position in the list, and every record is upper-cased (a-z only).
 // The title's instructions, interest, fine, discount, IOF, rebate and protest date are not
 // transmitted: their positions hold constants. Numeric fields take only the digits of the
-// beneficiary's texts, so a stray character never reaches the bank.
+// beneficiary's numbers, so a stray character never reaches the bank; check digits go as stored
+// ("X" included).
 #include "banks/bancoob.hpp"
 #include "banks/cnab400_fields.hpp"
 #include "engine/boleto.hpp"
@@ -48,11 +49,11 @@ std::string TWexoBancoob::RemittanceDetail400(TWexoTitulo& t) {
     r.Lit(1, 1, "1")
         .Lit(2, 3, PersonKind400(c.TipoInscricao))
         .Num(4, 17, DigitsOnly(c.CNPJCPF()))
-        .Num(18, 21, DigitsOnly(c.Agencia()))
-        .Num(22, 22, DigitsOnly(c.AgenciaDigito))
+        .Num(18, 21, AccountDigits(c.Agencia()))
+        .Num(22, 22, CheckDigitAsStored(c.AgenciaDigito))
         // Account and digit cut to their first 9 characters, as this system has always sent
         // them (an account held with 10 digits loses its digit).
-        .Num(23, 31, DigitsOnly(c.Conta() + c.ContaDigito))
+        .Num(23, 31, AccountDigits(c.Conta()) + CheckDigitAsStored(c.ContaDigito))
         .Lit(32, 37, "000000")
         .Spaces(38, 62)
         .Num(63, 74, t.NossoNumero() + NossoNumeroCheckDigit(t))
@@ -71,7 +72,7 @@ std::string TWexoBancoob::RemittanceDetail400(TWexoTitulo& t) {
         .Num(121, 126, t.Vencimento.Format("ddmmyy"))
         .Cents(127, 139, t.ValorDocumento, "ValorDocumento")
         .Lit(140, 142, "756")
-        .Num(143, 146, DigitsOnly(c.Agencia()))
+        .Num(143, 146, AccountDigits(c.Agencia()))
         .Spaces(147, 147)
         .Alpha(148, 149, DocumentKind400(t.EspecieDoc))
         .Lit(150, 150, t.Aceite == TWexoAceite::acSim ? "1" : "0")

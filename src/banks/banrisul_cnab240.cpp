@@ -3,7 +3,8 @@
 // "*****" in place of their sequence in the lot; the trailer numbers them in file order across
 // the entries it is given, and takes the lot total from the segments P.
 #include <charconv>
-#include <cmath>
+#include <limits>
+#include <optional>
 
 #include "banks/banrisul.hpp"
 #include "banks/cnab240_fields.hpp"
@@ -38,13 +39,15 @@ std::string ProtestBlock(const TWexoTitulo& t) {
     return days == "00" ? "000" : "1" + days;
 }
 
-// PercentualMulta percent of ValorDocumento.
+// PercentualMulta percent of ValorDocumento, rounded once to cents: a fine of half a cent or
+// more is sent as a cent, not lost to an earlier rounding.
 Money FineAmount(const TWexoTitulo& t) {
-    const double fine = t.ValorDocumento.ToDouble() * t.PercentualMulta / 100.0;
-    if (!(std::fabs(fine) < 1e12)) {
+    const std::optional<std::int64_t> cents = PercentOfInCents(t.ValorDocumento, t.PercentualMulta);
+    constexpr std::int64_t kMoneyLimit = std::numeric_limits<std::int64_t>::max() / 100;
+    if (!cents || *cents > kMoneyLimit || *cents < -kMoneyLimit) {
         throw Error("PercentualMulta fora do limite do arquivo remessa do Banrisul");
     }
-    return Money::FromDouble(fine);
+    return Money::FromCents(*cents);
 }
 
 // The cents a segment P holds at positions 86-100.

@@ -118,7 +118,7 @@ std::string TWexoCaixaEconomica::SegmentP(TWexoTitulo& t) {
         .Lit(59, 59, "1")
         .Lit(60, 60, "2")
         .Lit(61, 62, IssueAndDelivery(c.ResponEmissao))
-        .Fitted(63, 73, PadRightTo(FlattenLineBreaks(t.NumeroDocumento), 11, '0'))
+        .Fitted(63, 73, LeftAlignedZeroFilled(t.NumeroDocumento, 11))
         .Spaces(74, 77)
         .Num(78, 85, Ddmmyyyy(t.Vencimento))
         .Cents(86, 100, t.ValorDocumento, "ValorDocumento")

@@ -2,7 +2,8 @@
 // segment Q per title, and the trailer pair; records are numbered from the title's position in
 // the list and counted from the entries before the trailer. The file header keeps the mark
 // "REMESSA-TESTE" that SICOB files of this system have always carried. Numeric fields take
-// only the digits of the beneficiary's texts, so a stray character never reaches the bank.
+// only the digits of the beneficiary's numbers, so a stray character never reaches the bank;
+// check digits go as stored ("X" included).
 #include <array>
 
 #include "banks/caixa_sicob.hpp"
@@ -40,8 +41,8 @@ std::string TWexoCaixaEconomicaSICOB::RemittanceHeader240(std::int32_t file_numb
         .Num(19, 32, DigitsOnly(c.CNPJCPF()))
         .Fitted(33, 48, convenio)
         .Spaces(49, 52)
-        .Num(53, 57, DigitsOnly(c.Agencia()))
-        .Num(58, 58, DigitsOnly(c.AgenciaDigito))
+        .Num(53, 57, AccountDigits(c.Agencia()))
+        .Num(58, 58, CheckDigitAsStored(c.AgenciaDigito))
         .Num(59, 70, DigitsOnly(c.CodigoCedente))
         .Num(71, 71, code_digit)
         .Num(72, 72, agency_account_digit)
@@ -71,8 +72,8 @@ std::string TWexoCaixaEconomicaSICOB::RemittanceHeader240(std::int32_t file_numb
         .Num(19, 33, DigitsOnly(c.CNPJCPF()))
         .Fitted(34, 49, convenio)
         .Spaces(50, 53)
-        .Num(54, 58, DigitsOnly(c.Agencia()))
-        .Num(59, 59, DigitsOnly(c.AgenciaDigito))
+        .Num(54, 58, AccountDigits(c.Agencia()))
+        .Num(59, 59, CheckDigitAsStored(c.AgenciaDigito))
         .Num(60, 71, DigitsOnly(c.CodigoCedente))
         .Num(72, 72, code_digit)
         .Num(73, 73, agency_account_digit)
@@ -103,8 +104,8 @@ std::string TWexoCaixaEconomicaSICOB::SegmentP(TWexoTitulo& t) {
         .Lit(14, 14, "P")
         .Spaces(15, 15)
         .Lit(16, 17, CodeForKind(kMovementCodes, t))
-        .Num(18, 22, DigitsOnly(c.Agencia()))
-        .Num(23, 23, DigitsOnly(c.AgenciaDigito))
+        .Num(18, 22, AccountDigits(c.Agencia()))
+        .Num(23, 23, CheckDigitAsStored(c.AgenciaDigito))
         .Num(24, 35, DigitsOnly(c.CodigoCedente))
         .Num(36, 36, CodeCheckDigit())
         .Num(37, 37, AgencyAccountCheckDigit())

@@ -21,6 +21,18 @@ const char* CodeForKind(const std::array<const char*, N>& codes, const TWexoTitu
 // its first characters, line breaks become blanks.
 std::string RightAligned(const std::string& text, int width);
 
+// An agency or account number in a numeric field: its digits only ("12-3" is sent as 123), so
+// that a separator typed with the number never reaches the bank.
+std::string AccountDigits(const std::string& number);
+
+// An agency or account check digit in any field: as stored, trimmed. Several banks use the
+// letter "X" as a check digit; the digits-only rule of numbers would send it as "0".
+std::string CheckDigitAsStored(const std::string& digit);
+
+// text in a field filled with "0" on the right: a longer text keeps its first characters, line
+// breaks become blanks.
+std::string LeftAlignedZeroFilled(const std::string& text, int width);
+
 // Two records of one title as one remittance entry: first, a line break, second.
 std::string TwoRecords(std::string first, const std::string& second);
 

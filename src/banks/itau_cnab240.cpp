@@ -47,7 +47,7 @@ std::string TWexoBancoItau::RemittanceHeader240(std::int32_t) {
         .Lit(59, 65, "0000000")
         .Num(66, 70, DigitsOnly(c.Conta()))
         .Lit(71, 71, " ")
-        .Num(72, 72, DigitsOnly(c.ContaDigito))
+        .Num(72, 72, CheckDigitAsStored(c.ContaDigito))
         .Alpha(73, 102, c.Nome)
         .Alpha(103, 132, "BANCO ITAU SA")
         .Spaces(133, 142)

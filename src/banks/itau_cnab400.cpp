@@ -94,7 +94,7 @@ std::string TWexoBancoItau::RemittanceHeader400(std::int32_t) {
         .Num(27, 30, DigitsOnly(c.Agencia()))
         .Lit(31, 32, "00")
         .Num(33, 37, DigitsOnly(c.Conta()))
-        .Num(38, 38, DigitsOnly(c.ContaDigito))
+        .Num(38, 38, CheckDigitAsStored(c.ContaDigito))
         .Spaces(39, 46)
         .Alpha(47, 76, c.Nome)
         .Num(77, 79, Numero)

@@ -25,19 +25,9 @@ TWexoBancoMercantil::TWexoBancoMercantil(TWexoBanco& owner) : TWexoBancoClass(ow
     TamanhoMaximoNossoNum = 6;
 }
 
-std::string TWexoBancoMercantil::CheckDigitFor(const TWexoTitulo& title,
-                                               const std::string& carteira) {
-    Calculator.ResetDefaults();
-    Calculator.CurrentWeight = 2;
-    Calculator.Document = Cedente().Agencia() + kCompositionInfix + carteira + NossoNumero6(title);
-    Calculator.Calculate();
-    return std::to_string(Calculator.FinalDigit);
-}
-
-std::string TWexoBancoMercantil::CompositionFor(const TWexoTitulo& title,
-                                                const std::string& carteira) {
+std::string TWexoBancoMercantil::CompositionFor(TWexoTitulo& title, const std::string& carteira) {
     return PadRightTo(Cedente().Agencia(), 4, '0') + kCompositionInfix + carteira +
-           NossoNumero6(title) + CheckDigitFor(title, carteira);
+           NossoNumero6(title) + NossoNumeroCheckDigit(title);
 }
 
 std::string TWexoBancoMercantil::NossoNumeroComposition(TWexoTitulo& title) {
@@ -45,7 +35,12 @@ std::string TWexoBancoMercantil::NossoNumeroComposition(TWexoTitulo& title) {
 }
 
 std::string TWexoBancoMercantil::NossoNumeroCheckDigit(TWexoTitulo& title) {
-    return CheckDigitFor(title, title.Carteira());
+    Calculator.ResetDefaults();
+    Calculator.CurrentWeight = 2;
+    Calculator.Document =
+        Cedente().Agencia() + kCompositionInfix + title.Carteira() + NossoNumero6(title);
+    Calculator.Calculate();
+    return std::to_string(Calculator.FinalDigit);
 }
 
 std::string TWexoBancoMercantil::BuildBarcode(TWexoTitulo& title) {
@@ -54,8 +49,9 @@ std::string TWexoBancoMercantil::BuildBarcode(TWexoTitulo& title) {
     RequireDigits(NossoNumero6(title), "NossoNumero");
     const std::string codigo_cedente = PadRightTo(cedente.CodigoCedente, 9, '0');
     RequireDigits(codigo_cedente, "CodigoCedente");
-    // The carteira joins the free field unfitted: a one-digit carteira is zero-filled, and the
-    // check digit is taken over the digits that the barcode actually carries.
+    // The carteira's slot holds two digits, so a carteira held as "0" is sent as "00"; the
+    // check digit stays the one over the carteira as stored, the digit that the printed nosso
+    // número and the remittance carry.
     const std::string carteira = BarcodePiece(title.Carteira(), 2, "Carteira");
     const std::string discount_flag = title.ValorDesconto > Money() ? "2" : "0";
     return AssembleBarcode(title, CompositionFor(title, carteira) + codigo_cedente + discount_flag);

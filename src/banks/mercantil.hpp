@@ -28,8 +28,9 @@ class TWexoBancoMercantil : public TWexoBancoClass {
     std::string RemittanceTrailer400(TRemittanceLines& lines) override;
 
   private:
-    std::string CheckDigitFor(const TWexoTitulo& title, const std::string& carteira);
-    std::string CompositionFor(const TWexoTitulo& title, const std::string& carteira);
+    // The composition with carteira in the carteira's place and the check digit of the carteira
+    // as stored.
+    std::string CompositionFor(TWexoTitulo& title, const std::string& carteira);
 };
 
 }  // namespace wexo

@@ -8,6 +8,7 @@
 #include "engine/boleto.hpp"
 #include "paradox/listing.hpp"
 #include "util/error.hpp"
+#include "util/paths.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
@@ -65,7 +66,8 @@ int Remittance(CommandContext& ctx) {
     TWexoBoleto engine;
     LoadEngineFromFile(input, ctx.clock, engine);
     if (!out_path.empty()) engine.SetNomeArqRemessa(out_path);
-    ctx.out << engine.GenerateRemittance(file_number) << "\n";
+    // The path as the file system was given it: on Linux a "\" of the name is a folder mark.
+    ctx.out << NativePath(engine.GenerateRemittance(file_number)) << "\n";
     return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/boleto.hpp"
 #include "util/error.hpp"
+#include "util/money.hpp"
 #include "util/paths.hpp"
 #include "util/text.hpp"
 
@@ -153,6 +154,8 @@ std::string TWexoBancoClass::AssembleBarcode(const TWexoTitulo& title,
         }
         factor = ZeroPadText(DueDateFactor(title.Vencimento), 4);
     }
+    // Refused with the remittance's words, also when it would round to R$ 0,00.
+    RequireNotNegative(title.ValorDocumento, "ValorDocumento");
     const std::int64_t cents = title.ValorDocumento.Cents();
     if (cents < 0 || cents >= kBarcodeValueLimitCents) {
         throw Error("ValorDocumento " + title.ValorDocumento.FormatCurrency() +

@@ -17,13 +17,6 @@ bool HasLineBreak(std::string_view text) {
     return false;
 }
 
-// Written as blanks: a bank's reader takes a line break or a tab for the end of a record or a
-// field, and Ctrl-Z for the end of the whole file. All C0 control characters and DEL.
-bool IsControl(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
-}
-
 std::string Where(const char* name, int from, int to) {
     return std::string(name) + " positions " + std::to_string(from) + "-" + std::to_string(to);
 }
@@ -52,12 +45,7 @@ std::size_t FixedRecord::Append(std::string_view value, std::size_t max_chars) {
     // UTF-8 sequence would merge with the next field's first bytes into one character and
     // shorten the record, so it becomes "?" (what the code page writes for it anyway). Control
     // characters become blanks.
-    const std::size_t at = text_.size();
-    const std::size_t chars = AppendCharacters(text_, value, max_chars);
-    for (std::size_t i = at; i < text_.size(); ++i) {
-        if (IsControl(text_[i])) text_[i] = ' ';
-    }
-    return chars;
+    return AppendRecordCharacters(text_, value, max_chars);
 }
 
 void FixedRecord::Put(int from, int to, std::string_view piece) {
@@ -70,6 +58,11 @@ void FixedRecord::Put(int from, int to, std::string_view piece) {
 }
 
 void FixedRecord::Fit(int from, int to, std::string_view value, char fill, Align align) {
+    // A multi-line text is joined with one blank, whatever the field's picture.
+    if (HasLineBreak(value)) {
+        Fit(from, to, FlattenLineBreaks(value), fill, align);
+        return;
+    }
     const auto width = static_cast<std::size_t>(Open(from, to));
     const std::size_t at = text_.size();
     const std::size_t chars = Append(value, width);
@@ -96,10 +89,7 @@ FixedRecord& FixedRecord::Num(int from, int to, std::int64_t value) {
 }
 
 FixedRecord& FixedRecord::Cents(int from, int to, Money value, const char* field_name) {
-    if (value.Raw() < 0) {
-        throw Error(std::string("Valor negativo não pode ser gravado no arquivo remessa: ") +
-                    field_name + " " + value.Format());
-    }
+    RequireNotNegative(value, field_name);
     char digits[24];
     const char* end = std::to_chars(digits, digits + sizeof digits, value.Cents()).ptr;
     const auto length = static_cast<int>(end - digits);
@@ -112,12 +102,7 @@ FixedRecord& FixedRecord::Cents(int from, int to, Money value, const char* field
 }
 
 FixedRecord& FixedRecord::Alpha(int from, int to, std::string_view value) {
-    // A record is one physical line: a multi-line text is joined with one blank.
-    if (HasLineBreak(value)) {
-        Fit(from, to, FlattenLineBreaks(value), ' ', Align::kLeft);
-    } else {
-        Fit(from, to, value, ' ', Align::kLeft);
-    }
+    Fit(from, to, value, ' ', Align::kLeft);
     return *this;
 }
 

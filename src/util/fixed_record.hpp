@@ -58,7 +58,8 @@ class FixedRecord {
     std::size_t Append(std::string_view value, std::size_t max_chars);
     void Put(int from, int to, std::string_view piece);
     enum class Align : std::uint8_t { kLeft, kRight };
-    // Appends value as Append does, up to the field's width, fill on the side away from align.
+    // Appends value as Append does, up to the field's width, fill on the side away from align;
+    // each line break (CR, LF or CR LF) becomes one blank.
     void Fit(int from, int to, std::string_view value, char fill, Align align);
 
     const char* name_;

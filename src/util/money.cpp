@@ -1,8 +1,11 @@
 #include "util/money.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
+#include "util/error.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
@@ -70,7 +73,88 @@ std::string GroupThousands(std::int64_t whole) {
     return out;
 }
 
+// A non-negative decimal number: digits (most significant first) times ten to the exponent.
+struct Decimal {
+    std::string digits;
+    int exponent = 0;
+};
+
+// The shortest decimal that reads back as |value|. REQUIRES: value is finite.
+Decimal ShortestDecimal(double value) {
+    char text[64];
+    const char* end = std::to_chars(text, text + sizeof text, std::fabs(value)).ptr;
+    Decimal d;
+    int fraction_digits = 0;
+    bool in_fraction = false;
+    const char* c = text;
+    for (; c != end && *c != 'e'; ++c) {
+        if (*c == '.') {
+            in_fraction = true;
+        } else {
+            d.digits.push_back(*c);
+            if (in_fraction) ++fraction_digits;
+        }
+    }
+    int exponent = 0;
+    if (c != end) std::from_chars(c + 1 + (c[1] == '+'), end, exponent);
+    d.exponent = exponent - fraction_digits;
+    return d;
+}
+
+// The product of two digit strings, as a digit string.
+std::string MultiplyDigits(const std::string& a, const std::string& b) {
+    std::vector<int> sum(a.size() + b.size(), 0);
+    for (std::size_t i = a.size(); i-- > 0;) {
+        for (std::size_t j = b.size(); j-- > 0;)
+            sum[i + j + 1] += (a[i] - '0') * (b[j] - '0');
+    }
+    for (std::size_t k = sum.size(); k-- > 1;) {
+        sum[k - 1] += sum[k] / 10;
+        sum[k] %= 10;
+    }
+    std::string out;
+    for (int digit : sum) {
+        if (!out.empty() || digit != 0) out.push_back(static_cast<char>('0' + digit));
+    }
+    return out.empty() ? "0" : out;
+}
+
 }  // namespace
+
+void RequireNotNegative(Money value, const char* field) {
+    if (value.Raw() < 0) {
+        throw Error(std::string("Valor negativo não é aceito: ") + field + " " +
+                    value.FormatExact());
+    }
+}
+
+std::optional<std::int64_t> PercentOfInCents(Money value, double percent) {
+    if (!std::isfinite(percent)) return std::nullopt;
+    const Decimal p = ShortestDecimal(percent);
+    const std::uint64_t raw = value.Raw() < 0 ? 0 - static_cast<std::uint64_t>(value.Raw())
+                                              : static_cast<std::uint64_t>(value.Raw());
+    // raw ten-thousandths of a real times p percent is raw * p / 10^4 cents.
+    std::string product = MultiplyDigits(std::to_string(raw), p.digits);
+    const int shift = p.exponent - 4;
+    std::string kept;
+    std::string dropped;
+    if (shift >= 0) {
+        kept = product + std::string(static_cast<std::size_t>(shift), '0');
+    } else {
+        const auto cut = static_cast<std::size_t>(-shift);
+        if (product.size() < cut) product.insert(0, cut - product.size(), '0');
+        kept = product.substr(0, product.size() - cut);
+        dropped = product.substr(product.size() - cut);
+    }
+    kept.erase(0, std::min(kept.find_first_not_of('0'), kept.size()));
+    if (kept.size() > 18) return std::nullopt;
+    std::int64_t cents = kept.empty() ? 0 : std::stoll(kept);
+    if (!dropped.empty()) {
+        const bool beyond_half = dropped.find_first_not_of('0', 1) != std::string::npos;
+        if (dropped[0] > '5' || (dropped[0] == '5' && (beyond_half || cents % 2 != 0))) ++cents;
+    }
+    return (value.Raw() < 0) != (percent < 0) ? -cents : cents;
+}
 
 std::int64_t DivideHalfEven(std::int64_t value, std::int64_t divisor) {
     std::int64_t q = value / divisor;
@@ -112,6 +196,16 @@ std::string Money::Format() const {
 std::string Money::FormatCurrency() const {
     const std::string f = Format();
     return f[0] == '-' ? "-R$ " + f.substr(1) : "R$ " + f;
+}
+
+std::string Money::FormatExact() const {
+    if (raw_ % 100 == 0) return Format();
+    const std::uint64_t magnitude =
+        raw_ < 0 ? 0 - static_cast<std::uint64_t>(raw_) : static_cast<std::uint64_t>(raw_);
+    std::string fraction = ZeroPadInt(4, static_cast<std::int64_t>(magnitude % kScale));
+    if (fraction.back() == '0') fraction.pop_back();
+    return (raw_ < 0 ? "-" : "") + GroupThousands(static_cast<std::int64_t>(magnitude / kScale)) +
+           "," + fraction;
 }
 
 std::string Money::FormatPlain() const {

@@ -40,6 +40,9 @@ class Money {
     std::string FormatCurrency() const;
     // Plain "1234.50", for machine-readable output.
     std::string FormatPlain() const;
+    // Format with the third and fourth decimals when the value has them: -0.0001 gives
+    // "-0,0001", 2.5 gives "2,50".
+    std::string FormatExact() const;
 
     constexpr Money operator+(Money o) const { return Money(raw_ + o.raw_); }
     constexpr Money operator-(Money o) const { return Money(raw_ - o.raw_); }
@@ -56,5 +59,15 @@ class Money {
 
 // value divided by divisor, an exact half going to the even neighbour. REQUIRES: divisor > 0.
 std::int64_t DivideHalfEven(std::int64_t value, std::int64_t divisor);
+
+// Raises wexo::Error naming field and the value with all its decimals when value is negative,
+// also when it rounds to zero cents: a boleto or a bank file holds no negative amount.
+void RequireNotNegative(Money value, const char* field);
+
+// percent percent of value in whole cents, rounded once, half to even, from the exact product.
+// The percentage is taken as the shortest decimal that reads back as the same double (0.01 is
+// exactly one hundredth). Empty when percent is not a finite number or the cents pass 18
+// digits.
+std::optional<std::int64_t> PercentOfInCents(Money value, double percent);
 
 }  // namespace wexo

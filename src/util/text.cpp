@@ -116,6 +116,28 @@ std::size_t AppendCharacters(std::string& out, std::string_view text, std::size_
     return chars;
 }
 
+std::size_t AppendRecordCharacters(std::string& out, std::string_view text, std::size_t max_chars) {
+    const std::size_t at = out.size();
+    const std::size_t chars = AppendCharacters(out, text, max_chars);
+    const bool ascii = IsAscii(text);
+    std::size_t write = at;
+    for (std::size_t read = at; read < out.size(); ++read, ++write) {
+        const auto c = static_cast<unsigned char>(out[read]);
+        if (c < 0x20 || c == 0x7F) {
+            out[write] = ' ';
+        } else if (!ascii && c == 0xC2 && read + 1 < out.size() &&
+                   static_cast<unsigned char>(out[read + 1]) < 0xA0) {
+            // U+0080 to U+009F: two bytes, one character, one blank.
+            out[write] = ' ';
+            ++read;
+        } else {
+            out[write] = out[read];
+        }
+    }
+    out.resize(write);
+    return chars;
+}
+
 std::string PadRightTo(std::string_view text, int width, char fill) {
     const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
     std::string out;

@@ -197,19 +197,20 @@ TEST_F(Bancoob, Cnab400Records) {
     EXPECT_EQ(rules().RemittanceTrailer400(lines), std::string("9") + S(393) + "000003");
 }
 
-// Numeric fields take the digits of what was typed; no line break reaches a record.
-TEST_F(Bancoob, NumericFieldsKeepDigitsOnly) {
+// Agency and account numbers go as their digits; their check digits as stored, so that the
+// letter "X" some banks use as a check digit reaches the bank; no line break reaches a record.
+TEST_F(Bancoob, NumbersKeepTheirDigitsAndCheckDigitsGoAsStored) {
     TWexoTitulo& t = SampleTitle();
+    std::string expected = Detail(t);
+    std::string expected_header = rules().RemittanceHeader400(1);
     engine.Cedente.Modalidade = "0\n1";
-    engine.Cedente.AgenciaDigito = "-";
+    engine.Cedente.AgenciaDigito = "X";
+    engine.Cedente.SetConta("12-3");
     engine.Cedente.ContaDigito = "X";
-    const std::string d = Detail(t);
-    EXPECT_EQ(d.size(), 400u);
-    EXPECT_EQ(d.find_first_of("\r\n"), std::string::npos);
-    EXPECT_EQ(d.substr(17, 14), std::string("4321") + "0" + "000001234");
-    EXPECT_EQ(d.substr(106, 2), "01");
-    const std::string h = rules().RemittanceHeader400(1);
-    EXPECT_EQ(h.substr(26, 5), std::string("4321") + "-");
+    expected.replace(21, 10, std::string("X") + "00000123X");
+    EXPECT_EQ(Detail(t), expected);
+    expected_header.replace(30, 1, "X");
+    EXPECT_EQ(rules().RemittanceHeader400(1), expected_header);
 }
 
 TEST_F(Bancoob, HeaderAlignsToTheRight) {

@@ -316,6 +316,35 @@ TEST_F(Banrisul, Cnab240SegmentsOfATitleWithFine) {
     EXPECT_EQ(Rules().RemittanceDetail240(t), p + "\r\n" + q + "\r\n" + r);
 }
 
+// The fine is rounded once, to cents, half to even, from the exact product of the value and the
+// percentage: 0.5025 cents is a cent, not half a cent rounded away.
+TEST_F(Banrisul, Cnab240FineIsRoundedOnceToCents) {
+    struct Case {
+        std::int64_t value_cents;
+        double percent;
+        const char* fine_cents;
+    };
+    const Case cases[] = {
+        {5025, 0.01, "1"},      // 0.5025
+        {100, 0.5, "0"},        // 0.5, to the even 0
+        {300, 0.5, "2"},        // 1.5, to the even 2
+        {3333, 1.5, "50"},      // 49.995
+        {10000, 2, "200"},      // 200
+        {99, 0.3, "0"},         // 0.297
+        {12345, 12.5, "1543"},  // 1543.125
+    };
+    for (const Case& c : cases) {
+        engine.ListadeBoletos.Clear();
+        TWexoTitulo& t = AddTitle("1", c.value_cents);
+        t.PercentualMulta = c.percent;
+        const std::string r = std::string("04100013") + "*****" + "R " + "01" + Z(48) + "1" +
+                              "15012027" + R0(c.fine_cents, 15) + S(90) + Z(28) + S(33);
+        const std::vector<std::string> records = SplitLines(Rules().RemittanceDetail240(t));
+        ASSERT_EQ(records.size(), 3u);
+        EXPECT_EQ(records[2], r) << c.value_cents << " at " << c.percent << "%";
+    }
+}
+
 TEST_F(Banrisul, Cnab240BlocksOfSegmentP) {
     TWexoTitulo& t = AddTitle("1", 10000);
     auto segment_p = [&] { return Rules().RemittanceDetail240(t).substr(0, 240); };

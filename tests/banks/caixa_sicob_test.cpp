@@ -208,21 +208,22 @@ TEST_F(CaixaSicob, HeadersSurviveAnEmptyCode) {
         EXPECT_EQ(r.size(), 240u);
 }
 
-// Numeric fields take the digits of what was typed; no line break reaches a record.
-TEST_F(CaixaSicob, NumericFieldsKeepDigitsOnly) {
+// Numbers take the digits of what was typed and check digits go as stored (the letter "X" is a
+// check digit of several banks); no line break reaches a record.
+TEST_F(CaixaSicob, NumbersKeepTheirDigitsAndCheckDigitsGoAsStored) {
     TWexoTitulo& t = SampleTitle();
     engine.Cedente.SetAgencia("12-34");
     engine.Cedente.CodigoCedente = "870\r\n00012345";
-    engine.Cedente.AgenciaDigito = "x";
+    engine.Cedente.AgenciaDigito = "X";
     const std::vector<std::string> headers = SplitLines(rules().RemittanceHeader240(1));
     ASSERT_EQ(headers.size(), 2u);
     for (const auto& r : headers)
         EXPECT_EQ(r.size(), 240u);
     EXPECT_EQ(headers[0].substr(32, 16).substr(0, 15), "123487000012345");
-    EXPECT_EQ(headers[0].substr(52, 18), std::string("01234") + "0" + "087000012345");
-    EXPECT_EQ(headers[1].substr(53, 18), std::string("01234") + "0" + "087000012345");
+    EXPECT_EQ(headers[0].substr(52, 18), std::string("01234") + "X" + "087000012345");
+    EXPECT_EQ(headers[1].substr(53, 18), std::string("01234") + "X" + "087000012345");
     const std::string p = SplitLines(rules().RemittanceDetail240(t))[0];
-    EXPECT_EQ(p.substr(17, 18), std::string("01234") + "0" + "087000012345");
+    EXPECT_EQ(p.substr(17, 18), std::string("01234") + "X" + "087000012345");
 }
 
 TEST_F(CaixaSicob, SegmentPCodesAndValues) {

@@ -132,12 +132,19 @@ TEST_F(MercantilTest, CheckDigitDoesNotDependOnEarlierCalls) {
     EXPECT_EQ(Rules().FormatNossoNumero(t), "22091234579");
 }
 
-TEST_F(MercantilTest, BarcodeFitsOrNamesTheField) {
-    // A carteira stored as "0" (zero is not filled by the setter) joins the barcode as "00".
-    TWexoTitulo& zero = Title("123456", "0");
-    EXPECT_EQ(Copy(Rules().BuildBarcode(zero), 26, 2), "00");
-    EXPECT_EQ(Rules().BuildBarcode(zero).size(), 44u);
+// A carteira set as "0" is held as "0" (the setter fills only numbers above zero). Its check
+// digit, taken over "0", is the one the printed number, the barcode and the record all carry;
+// the barcode's two-digit slot holds "00".
+TEST_F(MercantilTest, CarteiraHeldAsZeroCarriesOneCheckDigitEverywhere) {
+    TWexoTitulo& t = Title("123456", "0");
+    ASSERT_EQ(t.Carteira(), "0");
+    EXPECT_EQ(Rules().NossoNumeroCheckDigit(t), "4");  // over 1234220123456: remainder 7
+    EXPECT_EQ(Rules().FormatNossoNumero(t), "2201234564");
+    EXPECT_EQ(Rules().BuildBarcode(t), "38991459800000100001234220012345641234567800");
+    EXPECT_EQ(Copy(Rules().RemittanceDetail400(t), 63, 15), "012342201234564");
+}
 
+TEST_F(MercantilTest, BarcodeFitsOrNamesTheField) {
     TWexoTitulo& letters = Title("123456", "SR");
     try {
         Rules().BuildBarcode(letters);
@@ -204,6 +211,8 @@ TEST_F(MercantilTest, DetailFieldRules) {
         {"other payer", [](TWexoTitulo& t) { t.Sacado.Pessoa = TWexoPessoa::pOutras; }, 219, "99"},
         {"multi-line name stays on one line",
          [](TWexoTitulo& t) { t.Sacado.NomeSacado = "Ana\r\nSilva"; }, 235, "ANA SILVA "},
+        {"a line break in the numeric SeuNumero is one blank",
+         [](TWexoTitulo& t) { t.SeuNumero = "1\r\n2"; }, 38, "00000000000000000000001 2"},
     };
     for (const Case& c : cases) {
         engine.ListadeBoletos.Clear();

@@ -74,7 +74,7 @@ TEST(BadRows, RefusedRowsEndTheRunWithOneLineNamingTheFault) {
          "Campo VALOR_MULTA da tabela zirovuzudadadavizWEXO não é um número: inf"},
         {"a negative value",
          With(TestRow(), {{"VALOR", -5.0}}),
-         "Valor negativo não pode ser gravado no arquivo remessa: ValorDocumento -5,00",
+         "Valor negativo não é aceito: ValorDocumento -5,00",
          {kWrittenBack}},
         {"a negative file number",
          With(TestRow(), {{"NUM_ARQUIVO", -5}}),

@@ -123,7 +123,10 @@ TEST_F(BadInput, ValuesNoRecordCanHoldAreRefusedByTheEngine) {
     };
     const std::vector<Case> cases = {
         {"a negative amount", R"("NossoNumero": "1", "ValorDocumento": -0.01)",
-         "Valor negativo não pode ser gravado no arquivo remessa: ValorDocumento -0,01"},
+         "Valor negativo não é aceito: ValorDocumento -0,01"},
+        {"a negative amount that rounds to R$ 0,00",
+         R"("NossoNumero": "1", "ValorDocumento": "-0.0001")",
+         "Valor negativo não é aceito: ValorDocumento -0,0001"},
         {"an amount wider than its field",
          R"("NossoNumero": "1", "ValorDocumento": "99999999999999.99")",
          "Valor não cabe no arquivo remessa: ValorDocumento R$ 99.999.999.999.999,99 (BB CNAB "
@@ -139,6 +142,9 @@ TEST_F(BadInput, ValuesNoRecordCanHoldAreRefusedByTheEngine) {
         EXPECT_EQ(err.str(), c.message + "\n");
         EXPECT_FALSE(fs::exists(folder / "x.rem"));
     }
+    // The barcode refuses a negative amount with the remittance's message.
+    EXPECT_EQ(Run({"fields", Write(OneTitle(cases[1].members))}), 1);
+    EXPECT_EQ(err.str(), cases[1].message + "\n");
 }
 
 // Texts of any length and content are accepted and fitted: the payer's record is written whole

@@ -76,6 +76,18 @@ TEST_F(Cli, RemittanceWithFixedClock) {
     EXPECT_EQ(header.substr(143, 20), "15122026140730000012");
 }
 
+// A "\" in the name given is a folder mark on this system: the file is written under out/, and
+// the path printed is the one written, not the one given.
+TEST_F(Cli, RemittancePrintsThePathItWrote) {
+    const std::string input = Write("in.json", BancoBrasilInput(R"(
+        {"NossoNumero": "1", "Carteira": "18", "Vencimento": "2027-01-15", "ValorDocumento": 10})"));
+    const std::string written = (folder / "out" / "cb.rem").string();
+    ASSERT_EQ(Run({"remittance", input, "--out", folder.string() + "\\out\\cb.rem"}), 0)
+        << err.str();
+    EXPECT_EQ(out.str(), written + "\n");
+    EXPECT_TRUE(fs::is_regular_file(written));
+}
+
 TEST_F(Cli, EngineErrorsExitOne) {
     const std::string cnpj = Write("cnpj.json", R"({"Cedente": {"TipoInscricao": "pJuridica",
                                                      "CNPJCPF": "123"}})");

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "util/cp1252.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
 
@@ -28,9 +29,10 @@ TEST(FixedRecord, WidthsCountCharactersAndLinesAreJoined) {
     FixedRecord r("accents", 8);
     r.Alpha(1, 5, "São").Alpha(6, 8, "a\r\nb");
     EXPECT_EQ(r.Finish(), "São  a b");
-    FixedRecord q("breaks", 6);
-    q.Num(1, 3, "1\n2").Fitted(4, 6, "a\rb");
-    EXPECT_EQ(q.Finish(), "1 2a b");
+    // One blank for each line break, CR LF included, whatever the field's picture.
+    FixedRecord q("breaks", 11);
+    q.Num(1, 3, "1\n2").Fitted(4, 6, "a\rb").Num(7, 11, "1\r\n2");
+    EXPECT_EQ(q.Finish(), "1 2a b001 2");
 }
 
 TEST(FixedRecord, ControlCharactersBecomeBlanks) {
@@ -41,6 +43,20 @@ TEST(FixedRecord, ControlCharactersBecomeBlanks) {
                 "x")
         .Num(8, 8, "\x01");
     EXPECT_EQ(r.Finish(), std::string("N") + "    " + " x" + " ");
+}
+
+// U+0080 to U+009F are control characters too: one blank each, never a byte the code page does
+// not define. The no-break space and letters of the same block are kept.
+TEST(FixedRecord, C1ControlCharactersBecomeBlanks) {
+    FixedRecord r("C1 controls", 9);
+    r.Alpha(1, 6,
+            "a\xC2\x81"
+            "b\xC2\x9F\xC2\xA0\xC3\xA9")
+        .Num(7, 8, "\xC2\x85")
+        .Fitted(9, 9, "\xC2\x90");
+    const std::string record = r.Finish();
+    EXPECT_EQ(record, "a b \xC2\xA0\xC3\xA9" + std::string("0 ") + " ");
+    EXPECT_EQ(Utf8ToCp1252(record), "a b \xA0\xE9" + std::string("0 ") + " ");
 }
 
 TEST(FixedRecord, MisuseNamesRecordAndPositions) {
@@ -69,8 +85,19 @@ TEST(FixedRecord, MisuseNamesRecordAndPositions) {
 }
 
 TEST(FixedRecord, NegativeNumbersAreRefused) {
-    FixedRecord r("rec", 10);
-    EXPECT_THROW(r.Cents(1, 10, Money::FromCents(-1), "ValorDocumento"), Error);
+    // Also an amount that would round to zero cents, shown with all its decimals.
+    for (const auto& [raw, shown] : {std::pair<std::int64_t, const char*>{-100, "-0,01"},
+                                     {-1, "-0,0001"},
+                                     {-123456789, "-12.345,6789"}}) {
+        FixedRecord r("rec", 10);
+        try {
+            r.Cents(1, 10, Money::FromRaw(raw), "ValorDocumento");
+            ADD_FAILURE() << shown;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("Valor negativo não é aceito: ValorDocumento ") + shown);
+        }
+    }
     FixedRecord q("rec", 10);
     EXPECT_THROW(q.Num(1, 10, int64_t{-1}), Error);
     FixedRecord big("rec", 4);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "util/clock.hpp"
 #include "util/date.hpp"
 #include "util/money.hpp"
@@ -25,6 +28,42 @@ TEST(Money, Formats) {
     EXPECT_EQ(Money().Format(), "0,00");
     EXPECT_EQ(Money::FromCents(123456).FormatPlain(), "1234.56");
     EXPECT_EQ(Money::FromRaw(INT64_MIN).Format().substr(0, 1), "-");
+    EXPECT_EQ(Money::FromRaw(-1).FormatExact(), "-0,0001");
+    EXPECT_EQ(Money::FromRaw(21250).FormatExact(), "2,125");
+    EXPECT_EQ(Money::FromCents(250).FormatExact(), "2,50");
+}
+
+// A percentage of an amount, rounded once to cents from the exact product; the percentage is
+// the decimal it was typed as (0.01, not the binary fraction nearest to it).
+TEST(Money, PercentOfInCents) {
+    struct Case {
+        const char* value;
+        double percent;
+        std::int64_t cents;
+    };
+    const Case cases[] = {
+        {"50.25", 0.01, 1},
+        {"1.00", 0.5, 0},
+        {"3.00", 0.5, 2},
+        {"0.10", 5, 0},
+        {"0.30", 5, 2},
+        {"100", 2, 200},
+        {"5.00", 0.1, 0},
+        {"15.00", 0.1, 2},
+        {"100000", 1e-5, 1},
+        {"-3.00", 0.5, -2},
+        {"3.00", -0.5, -2},
+        {"0.0001", 0, 0},
+        {"99999999999999", 1e3, 99999999999999000},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PercentOfInCents(*Money::ParseDecimal(c.value), c.percent), c.cents)
+            << c.value << " at " << c.percent << "%";
+    }
+    const Money hundred = Money::FromCents(10000);
+    EXPECT_FALSE(PercentOfInCents(hundred, 1e300).has_value());
+    EXPECT_FALSE(PercentOfInCents(hundred, std::numeric_limits<double>::infinity()).has_value());
+    EXPECT_FALSE(PercentOfInCents(hundred, std::nan("")).has_value());
 }
 
 TEST(Money, Parsing) {
