@@ -1,14 +1,21 @@
 #include "paradox/code_page.hpp"
 
-#include <array>
+#include <iconv.h>
 
+#include <array>
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include "paradox/memo_file.hpp"
 #include "util/cp1252.hpp"
 
 namespace wexo::paradox {
 namespace {
 
 // Characters of the bytes 0x80 to 0xFF; the bytes below 0x80 are ASCII in every DOS code page.
-using HighHalf = std::array<char16_t, 128>;
+using HighHalf = std::array<char32_t, 128>;
 
 // clang-format off
 constexpr HighHalf kCp437 = {
@@ -70,31 +77,80 @@ constexpr HighHalf kCp860 = {
 
 // clang-format on
 
-std::string DosToUtf8(std::string_view bytes, const HighHalf& high) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out.push_back(c);
-        } else {
-            AppendUtf8(out, high[byte - 0x80]);
-        }
+constexpr char32_t kReplacement = 0xFFFD;
+
+HighHalf Cp1252HighHalf() {
+    HighHalf high{};
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        high[byte - 0x80] = Cp1252CodePoint(static_cast<unsigned char>(byte));
     }
-    return out;
+    return high;
+}
+
+// The character of one byte in the converter's page, U+FFFD when the page leaves the byte
+// undefined; empty when the byte only starts a character (the page is not single-byte).
+std::optional<char32_t> ConvertByte(iconv_t converter, unsigned char byte) {
+    char in_byte = static_cast<char>(byte);
+    char32_t out_char = 0;
+    char* in = &in_byte;
+    std::size_t in_left = 1;
+    char* out = reinterpret_cast<char*>(&out_char);
+    std::size_t out_left = sizeof out_char;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(converter, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1)) {
+        if (errno == EINVAL) return std::nullopt;
+        return kReplacement;
+    }
+    return out_left == 0 ? out_char : kReplacement;
 }
 
 }  // namespace
 
-std::optional<CodePage> CodePage::FromNumber(int number) {
+std::shared_ptr<const CodePage::HighHalf> CodePage::ConvertedHighHalf(int number) {
+    static std::mutex mutex;
+    static std::map<int, std::shared_ptr<const HighHalf>> converted;
+    const std::lock_guard lock(mutex);
+    if (const auto found = converted.find(number); found != converted.end()) return found->second;
+
+    std::shared_ptr<HighHalf> high;
+    const std::string name = "CP" + std::to_string(number);
+    const iconv_t converter = iconv_open("UTF-32LE", name.c_str());
+    if (converter != reinterpret_cast<iconv_t>(-1)) {
+        high = std::make_shared<HighHalf>();
+        for (int byte = 0x80; byte <= 0xFF && high; ++byte) {
+            const std::optional<char32_t> cp =
+                ConvertByte(converter, static_cast<unsigned char>(byte));
+            if (cp) {
+                (*high)[byte - 0x80] = *cp;
+            } else {
+                high.reset();
+            }
+        }
+        iconv_close(converter);
+    }
+    return converted[number] = high;
+}
+
+CodePage CodePage::FromNumber(int number) {
     switch (number) {
-        case 437:
-        case 850:
-        case 860:
-        case 1252:
-            return CodePage(number);
+        case 437: {
+            static const auto cp437 = std::make_shared<const HighHalf>(kCp437);
+            return CodePage(number, cp437);
+        }
+        case 850: {
+            static const auto cp850 = std::make_shared<const HighHalf>(kCp850);
+            return CodePage(number, cp850);
+        }
+        case 860: {
+            static const auto cp860 = std::make_shared<const HighHalf>(kCp860);
+            return CodePage(number, cp860);
+        }
+        case 1252: {
+            static const auto cp1252 = std::make_shared<const HighHalf>(Cp1252HighHalf());
+            return CodePage(number, cp1252);
+        }
         default:
-            return std::nullopt;
+            return CodePage(number, number > 0 ? ConvertedHighHalf(number) : nullptr);
     }
 }
 
@@ -103,16 +159,20 @@ std::string CodePage::Name() const {
 }
 
 std::string CodePage::ToUtf8(std::string_view bytes) const {
-    switch (number_) {
-        case 437:
-            return DosToUtf8(bytes, kCp437);
-        case 850:
-            return DosToUtf8(bytes, kCp850);
-        case 860:
-            return DosToUtf8(bytes, kCp860);
-        default:
-            return Cp1252ToUtf8(bytes);
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out.push_back(c);
+        } else if (high_ == nullptr) {
+            throw ValueProblem{"the text is in code page " + std::to_string(number_) +
+                               ", which this reader cannot decode"};
+        } else {
+            AppendUtf8(out, (*high_)[byte - 0x80]);
+        }
     }
+    return out;
 }
 
 }  // namespace wexo::paradox

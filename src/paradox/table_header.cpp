@@ -2,7 +2,9 @@
 
 #include "paradox/binary_file.hpp"
 #include "paradox/byte_order.hpp"
+#include "paradox/memo_file.hpp"
 #include "util/error.hpp"
+#include "util/text.hpp"
 
 namespace wexo::paradox {
 namespace {
@@ -44,14 +46,18 @@ void CheckEncryption(const BinaryFile& file, std::string_view header, int versio
     }
 }
 
-CodePage ResolveCodePage(const BinaryFile& file, const std::optional<int>& stored) {
-    if (!stored) return *CodePage::FromNumber(437);
-    const std::optional<CodePage> page = CodePage::FromNumber(*stored);
-    if (!page) {
-        Fail(file, "the table's text is in code page " + std::to_string(*stored) +
-                       ", which this reader does not know (437, 850, 860 and 1252 are known)");
+CodePage ResolveCodePage(const std::optional<int>& stored) {
+    return CodePage::FromNumber(stored.value_or(437));
+}
+
+// A table or field name; names are ASCII in practice, so a page this reader cannot decode
+// fails here only for a name that needs it.
+std::string DecodedName(const BinaryFile& file, const CodePage& code_page, std::string_view bytes) {
+    try {
+        return code_page.ToUtf8(bytes);
+    } catch (const ValueProblem& problem) {
+        Fail(file, "the name \"" + EscapeControls(bytes) + "\": " + problem.message);
     }
-    return *page;
 }
 
 // The size a field of this type must take in the record, or an error text.
@@ -185,7 +191,7 @@ ParsedHeader ReadTableHeader(BinaryFile& file) {
     file.ReadAt(0, static_cast<std::size_t>(h.header_size), header, "table header");
     CheckEncryption(file, header, h.file_version_id);
     if (HasExtension(h.file_version_id)) h.code_page = Le16(header, 0x6A);
-    const CodePage code_page = ResolveCodePage(file, h.code_page);
+    const CodePage code_page = ResolveCodePage(h.code_page);
 
     if (h.num_fields == 0) Fail(file, "the header declares no fields");
     if (h.record_size == 0) Fail(file, "the header declares a record size of 0");
@@ -202,14 +208,16 @@ ParsedHeader ReadTableHeader(BinaryFile& file) {
     const std::size_t table_name_at = static_cast<std::size_t>(fixed_part + 6 * h.num_fields + 4);
     const std::string_view name_area_bytes =
         std::string_view(header).substr(table_name_at, static_cast<std::size_t>(name_area));
-    h.table_name = code_page.ToUtf8(name_area_bytes.substr(0, name_area_bytes.find('\0')));
+    h.table_name =
+        DecodedName(file, code_page, name_area_bytes.substr(0, name_area_bytes.find('\0')));
 
     std::size_t at = static_cast<std::size_t>(names_start);
     int offset = 0;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         Field& field = fields[i];
-        field.name = code_page.ToUtf8(ReadCString(file, header, at, header.size(),
-                                                  "the name of field " + std::to_string(i + 1)));
+        field.name = DecodedName(file, code_page,
+                                 ReadCString(file, header, at, header.size(),
+                                             "the name of field " + std::to_string(i + 1)));
         const std::string problem = CheckFieldSize(field);
         if (!problem.empty()) Fail(file, "field \"" + field.name + "\" " + problem);
         field.offset = offset;

@@ -91,6 +91,10 @@ void AppendUtf8AsCp1252(std::string& out, std::string_view utf8) {
     }
 }
 
+char32_t Cp1252CodePoint(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? kHighBlock[byte - 0x80] : byte;
+}
+
 std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
@@ -98,10 +102,8 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x80) {
             out.push_back(c);
-        } else if (b < 0xA0) {
-            AppendUtf8(out, kHighBlock[b - 0x80]);
         } else {
-            AppendUtf8(out, b);
+            AppendUtf8(out, Cp1252CodePoint(b));
         }
     }
     return out;

@@ -15,6 +15,8 @@ void AppendUtf8AsCp1252(std::string& out, std::string_view utf8);
 // Windows-1252 bytes to UTF-8. The five bytes the code page leaves undefined map to the C1
 // control characters of the same value, so every byte round-trips.
 std::string Cp1252ToUtf8(std::string_view bytes);
+// The character of one Windows-1252 byte, by the same rule.
+char32_t Cp1252CodePoint(unsigned char byte);
 
 // Appends the UTF-8 form of code point cp to out.
 void AppendUtf8(std::string& out, char32_t cp);

@@ -90,7 +90,7 @@ TEST(MissingMemoFile, ValuesKeptOutsideTheRecordAreUnavailableNotNull) {
     EXPECT_FALSE(std::holds_alternative<std::monostate>(row[photo]));
 }
 
-TEST(CodePage, DecodesTheHighHalfOfEachKnownPage) {
+TEST(CodePage, DecodesTheHighHalfOfEachPage) {
     struct Case {
         int page;
         std::string bytes;
@@ -100,13 +100,32 @@ TEST(CodePage, DecodesTheHighHalfOfEachKnownPage) {
         {437, "\x87\x82\xC6", "\u00e7\u00e9\u255e"},
         {850, "\x87\x82\xC6\xC7", "\u00e7\u00e9\u00e3\u00c3"},
         {860, "\x84\x94\x8E", "\u00e3\u00f5\u00c3"},
-        {1252, "\x96\xBA\xE3", "\u2013\u00ba\u00e3"},
+        {1252, "\x96\xBA\xE3\x81", "\u2013\u00ba\u00e3\u0081"},
+        {852, "\x9D\xA2" "d\xAB", "\u0141\u00f3d\u017a"},
+        {1250, "\xA3\xF3" "d\x9F", "\u0141\u00f3d\u017a"},
+        {866, "\x8C\xAE\xE1\xAA\xA2\xA0", "\u041c\u043e\u0441\u043a\u0432\u0430"},
+        {1251, "\xCC\xEE\xF1\xEA\xE2\xE0\x98", "\u041c\u043e\u0441\u043a\u0432\u0430\ufffd"},
         {437, "plain ASCII", "plain ASCII"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CodePage::FromNumber(c.page)->ToUtf8(c.bytes), c.utf8) << c.page;
+        EXPECT_TRUE(CodePage::FromNumber(c.page).Decodes()) << c.page;
+        EXPECT_EQ(CodePage::FromNumber(c.page).ToUtf8(c.bytes), c.utf8) << c.page;
     }
-    EXPECT_FALSE(CodePage::FromNumber(866));
+}
+
+TEST(CodePage, APageThatCannotBeDecodedStillReadsAsciiAndNamesItselfOtherwise) {
+    for (const int page : {932, 9999, 0}) {
+        const CodePage code_page = CodePage::FromNumber(page);
+        EXPECT_FALSE(code_page.Decodes()) << page;
+        EXPECT_EQ(code_page.ToUtf8("Rua 7"), "Rua 7");
+        try {
+            code_page.ToUtf8("S\xE3o");
+            ADD_FAILURE() << page << " decoded a byte it cannot";
+        } catch (const ValueProblem& problem) {
+            EXPECT_EQ(problem.message, "the text is in code page " + std::to_string(page) +
+                                           ", which this reader cannot decode");
+        }
+    }
 }
 
 TEST(Sha256, MatchesTheStandardTestVectors) {
