@@ -31,6 +31,21 @@ namespace {
 
 constexpr const char* kErrorBoxText = "Não foi Possivel Executar a Operação de Cobrança!";
 constexpr const char* kRemittanceDone = "Geração Arquivo Bancário efetuado com Sucesso!";
+// How many withheld rows the error box names; the warnings above it name every one.
+constexpr std::size_t kRowsNamed = 10;
+
+std::string TitlesText(std::size_t count) {
+    return count == 1 ? "1 título" : std::to_string(count) + " títulos";
+}
+
+// "DOCUMENTO 1, VENCTO …; DOCUMENTO 2, VENCTO …" for the first rows, then how many more.
+std::string RowList(const std::vector<std::string>& rows) {
+    std::string list;
+    for (std::size_t i = 0; i < rows.size() && i < kRowsNamed; ++i)
+        list += (i == 0 ? "" : "; ") + rows[i];
+    if (rows.size() > kRowsNamed) list += "; e mais " + std::to_string(rows.size() - kRowsNamed);
+    return list;
+}
 
 std::string WriteBackFailure(const std::string& documento, const std::string& vencimento,
                              const std::string& reason) {
@@ -281,16 +296,9 @@ void TfrmDemo::BitBtn1Click() {
         // Every nosso número is in the ERP before the file that carries it exists.
         FlushWriteBacks();
         if (table.AsText("TIPO") != "B") {
-            const std::string name = "CB" + FileNumberText(table.AsText("NUM_ARQUIVO")) + "_" +
-                                     std::to_string(started.Hour()) + "_" +
-                                     std::to_string(started.Minute()) + "_" +
-                                     std::to_string(started.Second()) + ".rem";
-            WexoBoleto1.SetNomeArqRemessa(name);
-            const std::string path = WexoBoleto1.GenerateRemittance(table.AsInteger("NUM_ARQUIVO"));
-            ui_.FileWritten("remittance", path);
-            ui_.Information(kRemittanceDone);
+            if (OutputAllowed("Arquivo bancário não gerado")) WriteRemittance(started);
         } else {
-            PrintBoletos();
+            if (OutputAllowed("Boletos não impressos")) PrintBoletos();
         }
         WexoBoleto1.ListadeBoletos.Clear();
     } catch (const std::exception& e) {
@@ -300,6 +308,34 @@ void TfrmDemo::BitBtn1Click() {
         ui_.ShowError(std::string(kErrorBoxText) + "\r\r" + e.what());
     }
     QCoreApplication::exit(ExitStatus());
+}
+
+bool TfrmDemo::OutputAllowed(const std::string& output) {
+    if (unstored_.empty() || settings_.allow_unmatched) return true;
+    // The bank would learn nosso números the ERP cannot reconcile: nothing goes out until
+    // every write-back stored its row. The ones that did stay stored.
+    ui_.ShowError(std::string(kErrorBoxText) + "\r\r" + output + ": " +
+                  TitlesText(unstored_.size()) + " sem o nosso número gravado em CTARECEB (" +
+                  RowList(unstored_) +
+                  "). Corrija o CTARECEB e execute de novo, ou use --allow-unmatched para "
+                  "gerar assim mesmo.");
+    return false;
+}
+
+void TfrmDemo::WriteRemittance(const DateTime& started) {
+    const TableCursor& table = *table_;
+    const std::string name =
+        "CB" + FileNumberText(table.AsText("NUM_ARQUIVO")) + "_" + std::to_string(started.Hour()) +
+        "_" + std::to_string(started.Minute()) + "_" + std::to_string(started.Second()) + ".rem";
+    WexoBoleto1.SetNomeArqRemessa(name);
+    const std::string path = WexoBoleto1.GenerateRemittance(table.AsInteger("NUM_ARQUIVO"));
+    ui_.FileWritten("remittance", path);
+    if (unstored_.empty()) {
+        ui_.Information(kRemittanceDone);
+    } else {
+        ui_.Information("Arquivo bancário gerado, mas " + TitlesText(unstored_.size()) +
+                        " sem o nosso número gravado em CTARECEB (veja os avisos).");
+    }
 }
 
 void TfrmDemo::StageRow() {
@@ -476,9 +512,16 @@ void TfrmDemo::AtualizaDados(const std::string& documento, const std::string& ve
         const Date venc = ReadDateText(vencimento, ReferenceYear());
         ReportWriteBacks(erp_->Store({documento, venc, nosso_numero}));
     } catch (const std::exception& e) {
-        ++failed_write_backs_;
-        ui_.Warning(WriteBackFailure(documento, vencimento, e.what()));
+        WriteBackNotStored(documento, vencimento,
+                           WriteBackFailure(documento, vencimento, e.what()));
     }
+}
+
+void TfrmDemo::WriteBackNotStored(const std::string& documento, const std::string& vencimento,
+                                  const std::string& warning) {
+    unstored_.push_back("DOCUMENTO " + documento + ", VENCTO " +
+                        (vencimento.empty() ? "(none)" : vencimento));
+    ui_.Warning(warning);
 }
 
 void TfrmDemo::FlushWriteBacks() {
@@ -492,8 +535,8 @@ void TfrmDemo::ReportWriteBacks(const std::vector<WriteBackOutcome>& outcomes) {
             ui_.WriteBackDone("CTARECEB updated: DOCUMENTO " + w.documento + ", VENCTO " +
                               w.vencimento.Format("dd/mm/yyyy") + ", NOSSO_NRO " + w.nosso_numero);
         } else {
-            ++failed_write_backs_;
-            ui_.Warning(WriteBackProblem(outcome));
+            WriteBackNotStored(w.documento, w.vencimento.Format("dd/mm/yyyy"),
+                               WriteBackProblem(outcome));
         }
     }
 }
@@ -568,7 +611,7 @@ void TfrmDemo::FormClose() {
 
 int TfrmDemo::ExitStatus() const {
     if (failed_) return kExitFailure;
-    return failed_write_backs_ > 0 ? kExitWriteBackFailed : kExitSuccess;
+    return unstored_.empty() ? kExitSuccess : kExitWriteBackFailed;
 }
 
 void TfrmDemo::keyPressEvent(QKeyEvent* event) {

@@ -37,6 +37,9 @@ struct BatchSettings {
     std::string config_file;     // empty: the INI file beside the program, if any
     const Clock* clock = &Clock::System();
     bool manual = false;  // show the fields and commands; run nothing by itself
+    // Write the remittance or print even when some write-backs did not store their nosso
+    // número (the warnings and status 3 stay).
+    bool allow_unmatched = false;
 };
 
 // Exit statuses of the program.
@@ -68,7 +71,7 @@ class TfrmDemo : public QWidget {
 
     // 0 after a successful run, 1 after the error box, 3 when a write-back to the ERP failed.
     int ExitStatus() const;
-    int FailedWriteBacks() const { return failed_write_backs_; }
+    int FailedWriteBacks() const { return static_cast<int>(unstored_.size()); }
 
     // Called by the batch after each row's title entry with the title just added, while the
     // staging fields still hold that row's texts.
@@ -134,6 +137,14 @@ class TfrmDemo : public QWidget {
     // Commits the queued write-backs and reports each outcome.
     void FlushWriteBacks();
     void ReportWriteBacks(const std::vector<WriteBackOutcome>& outcomes);
+    // A write-back that left the ERP without its nosso número: a warning, and the row is kept
+    // for the end of the run.
+    void WriteBackNotStored(const std::string& documento, const std::string& vencimento,
+                            const std::string& warning);
+    // False (after the error box) when write-backs failed and the bank file or the boletos
+    // would carry nosso números the ERP does not have.
+    bool OutputAllowed(const std::string& output);
+    void WriteRemittance(const DateTime& started);
     void PrintBoletos();
     int ReferenceYear() const;
     std::string CurrentDocumento() const;
@@ -145,7 +156,8 @@ class TfrmDemo : public QWidget {
     std::unique_ptr<ErpReceivables> erp_;
     bool shown_once_ = false;
     bool failed_ = false;
-    int failed_write_backs_ = 0;
+    // "DOCUMENTO …, VENCTO …" of each write-back that did not store its nosso número.
+    std::vector<std::string> unstored_;
     std::vector<std::pair<QLineEdit*, std::string*>> mirrors_;
 };
 

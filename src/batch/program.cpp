@@ -29,6 +29,7 @@ constexpr int kExitUsage = 2;
 struct Options {
     bool headless = false;
     bool manual = false;
+    bool allow_unmatched = false;
     bool help = false;
     bool version = false;
     std::string config_file;
@@ -49,6 +50,8 @@ void PrintHelp(std::ostream& out) {
            "  --headless     no window: messages become lines on stdout/stderr and the boletos\n"
            "                 are written to the PDF file (automatic without a display)\n"
            "  --manual       open the window with the staging fields and the commands; no batch\n"
+           "  --allow-unmatched  write the remittance or print the boletos even when some\n"
+           "                 nosso numeros could not be stored in CTARECEB (still status 3)\n"
            "  --config FILE  the aliases' INI file (default: wexoboleto-batch.ini in the program\n"
            "                 folder; without one, both aliases are automacao.sqlite there)\n"
            "  --dir FOLDER   the program folder (default: the executable's folder)\n"
@@ -56,7 +59,8 @@ void PrintHelp(std::ostream& out) {
            "  --help         this text\n"
            "  --version      the version\n\n"
            "Exit status: 0 done, 1 failed (error message), 2 wrong options,\n"
-           "3 done but some ERP write-backs failed (warnings on stderr).\n";
+           "3 some ERP write-backs did not store their nosso numero (warnings on stderr); then\n"
+           "no remittance is written and nothing is printed, unless --allow-unmatched.\n";
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -72,6 +76,8 @@ Options ParseOptions(int argc, char** argv) {
             o.headless = true;
         } else if (a == "--manual") {
             o.manual = true;
+        } else if (a == "--allow-unmatched") {
+            o.allow_unmatched = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -148,6 +154,7 @@ int RunBatchProgram(int argc, char** argv) {
         settings.program_folder = ProgramFolder(options.folder);
         settings.config_file = options.config_file;
         settings.manual = options.manual;
+        settings.allow_unmatched = options.allow_unmatched;
     } catch (const UsageError& e) {
         std::cerr << "wexoboleto-batch: " << e.what() << " (see wexoboleto-batch --help)\n";
         return kExitUsage;

@@ -127,8 +127,8 @@ TEST_F(BatchRun, WritesTheRemittanceAndStoresEachNossoNumeroInTheErp) {
 
 // The ERP learns a nosso número only through an update of exactly one row: no row (a missing
 // title, a due date stored with a time of day) and several rows (a duplicate title, undone) are
-// each a warning, and the run ends with status 3.
-TEST_F(BatchRun, AWriteBackThatStoresNoRowOrSeveralRowsIsAWarning) {
+// each a warning. Then the bank gets no file, unless --allow-unmatched; the status is 3.
+TEST_F(BatchRun, AWriteBackThatStoresNoRowOrSeveralRowsWithholdsTheRemittance) {
     CreateDatabase(Database(),
                    {BancoDoBrasilRow(1, "20481", "101"), BancoDoBrasilRow(2, "20482", "102"),
                     BancoDoBrasilRow(3, "20483", "103"), BancoDoBrasilRow(4, "20484", "104")},
@@ -144,29 +144,74 @@ TEST_F(BatchRun, AWriteBackThatStoresNoRowOrSeveralRowsIsAWarning) {
             "update CTARECEB set VENCTO = '2027-01-15 00:00:00' where DOCUMENTO = '20484'"));
     }
     QSqlDatabase::removeDatabase("erp-side");
+    const std::vector<std::string> warnings = {
+        "warning: nenhum título em CTARECEB para DOCUMENTO 20482, VENCTO 15/01/2027; "
+        "NOSSO_NRO 0000000102 não foi gravado",
+        "warning: 2 títulos em CTARECEB para DOCUMENTO 20483, VENCTO 15/01/2027: "
+        "correspondência ambígua, nenhum foi alterado; NOSSO_NRO 0000000103 não foi gravado",
+        "warning: nenhum título em CTARECEB para DOCUMENTO 20484, VENCTO 15/01/2027; "
+        "NOSSO_NRO 0000000104 não foi gravado",
+    };
+    const std::string stored =
+        "CTARECEB updated: DOCUMENTO 20481, VENCTO 15/01/2027, NOSSO_NRO 0000000101";
 
     const RunResult run = RunBatch(folder.path());
 
     EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(ErrorLines(run.err),
-              (std::vector<std::string>{
-                  "warning: nenhum título em CTARECEB para DOCUMENTO 20482, VENCTO 15/01/2027; "
-                  "NOSSO_NRO 0000000102 não foi gravado",
-                  "warning: 2 títulos em CTARECEB para DOCUMENTO 20483, VENCTO 15/01/2027: "
-                  "correspondência ambígua, nenhum foi alterado; NOSSO_NRO 0000000103 não foi "
-                  "gravado",
-                  "warning: nenhum título em CTARECEB para DOCUMENTO 20484, VENCTO 15/01/2027; "
-                  "NOSSO_NRO 0000000104 não foi gravado",
-              }));
-    EXPECT_TRUE(
-        Contains(Lines(run.out),
-                 "CTARECEB updated: DOCUMENTO 20481, VENCTO 15/01/2027, NOSSO_NRO 0000000101"));
+    std::vector<std::string> err = warnings;
+    err.push_back(kErrorBox +
+                  "Arquivo bancário não gerado: 3 títulos sem o nosso número gravado em "
+                  "CTARECEB (DOCUMENTO 20482, VENCTO 15/01/2027; DOCUMENTO 20483, VENCTO "
+                  "15/01/2027; DOCUMENTO 20484, VENCTO 15/01/2027). Corrija o CTARECEB e "
+                  "execute de novo, ou use --allow-unmatched para gerar assim mesmo.");
+    EXPECT_EQ(ErrorLines(run.err), err);
+    EXPECT_EQ(Lines(run.out), std::vector<std::string>{stored});
+    EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{});
+    // The write-back that did store its row stays.
     EXPECT_EQ(ReadErp(Database()), (std::vector<ErpRow>{
                                        {"20481", "2027-01-15", "0000000101", "0000000101"},
                                        {"20483", "2027-01-15", "(null)", "(null)"},
                                        {"20483", "2027-01-15", "(null)", "(null)"},
                                        {"20484", "2027-01-15 00:00:00", "(null)", "(null)"},
                                    }));
+
+    const RunResult anyway = RunBatch(folder.path(), {"--allow-unmatched"});
+
+    EXPECT_EQ(anyway.status, 3);
+    EXPECT_EQ(ErrorLines(anyway.err), warnings);
+    const std::string file = Remessa() + "/CB000012_14_7_30.rem";
+    EXPECT_EQ(Lines(anyway.out),
+              (std::vector<std::string>{stored, "remittance written to " + file,
+                                        "Arquivo bancário gerado, mas 3 títulos sem o nosso "
+                                        "número gravado em CTARECEB (veja os avisos)."}));
+    EXPECT_EQ(ReadRemittance(file).size(), 2u + 4 * 2 + 2);
+}
+
+// The boletos of a run whose write-backs failed are not printed either.
+TEST_F(BatchRun, AWriteBackThatStoresNoRowWithholdsThePrintout) {
+    Row row = BancoDoBrasilRow(1, "20481", "101");
+    row["TIPO"] = "B";
+    CreateDatabase(Database(), {row}, {});
+
+    const RunResult run = RunBatch(folder.path());
+
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(
+        ErrorLines(run.err),
+        (std::vector<std::string>{
+            "warning: nenhum título em CTARECEB para DOCUMENTO 20481, VENCTO 15/01/2027; "
+            "NOSSO_NRO 0000000101 não foi gravado",
+            kErrorBox + "Boletos não impressos: 1 título sem o nosso número gravado em CTARECEB "
+                        "(DOCUMENTO 20481, VENCTO 15/01/2027). Corrija o CTARECEB e execute de "
+                        "novo, ou use --allow-unmatched para gerar assim mesmo."}));
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::ifstream(folder.File("Boleto.pdf")).good());
+
+    const RunResult anyway = RunBatch(folder.path(), {"--allow-unmatched"});
+
+    EXPECT_EQ(anyway.status, 3);
+    EXPECT_EQ(Lines(anyway.out),
+              std::vector<std::string>{"PDF written to " + folder.File("Boleto.pdf")});
 }
 
 TEST_F(BatchRun, OnlyTheLastRowsTipoChoosesBetweenRemittanceAndPrint) {
@@ -292,7 +337,7 @@ TEST_F(BatchRun, AMissingDatabaseIsReportedInTheErrorBox) {
         << run.err;
 }
 
-TEST_F(BatchRun, AnUnreachableErpStillGivesEveryTitleButEndsWithStatus3) {
+TEST_F(BatchRun, AnUnreachableErpWithholdsTheRemittanceAndEndsWithStatus3) {
     const std::string integration = folder.File("integracao.sqlite");
     Row second = BancoDoBrasilRow(2, "20482", "102");
     second["VENCIMENTO"] = "2027-01-20";
@@ -304,23 +349,19 @@ TEST_F(BatchRun, AnUnreachableErpStillGivesEveryTitleButEndsWithStatus3) {
     const RunResult run = RunBatch(folder.path());
 
     EXPECT_EQ(run.status, 3);
-    const std::string file = Remessa() + "/CB000012_14_7_30.rem";
-    EXPECT_EQ(Lines(run.out),
-              (std::vector<std::string>{"remittance written to " + file, kSuccess}));
-    EXPECT_EQ(ReadRemittance(file).size(), 2u + 2 * 2 + 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{});
     const std::string reason = ": Não foi possível abrir alias AUTOMAC (QSQLITE " +
                                folder.File("servidor/erp.sqlite") + "): database file not found";
-    const auto err = Lines(run.err);
-    EXPECT_TRUE(Contains(err,
-                         "warning: CTARECEB not updated for DOCUMENTO 20481, VENCTO "
-                         "15/01/2027" +
-                             reason))
-        << run.err;
-    EXPECT_TRUE(Contains(err,
-                         "warning: CTARECEB not updated for DOCUMENTO 20482, VENCTO "
-                         "20/01/2027" +
-                             reason))
-        << run.err;
+    EXPECT_EQ(
+        ErrorLines(run.err),
+        (std::vector<std::string>{
+            "warning: CTARECEB not updated for DOCUMENTO 20481, VENCTO 15/01/2027" + reason,
+            "warning: CTARECEB not updated for DOCUMENTO 20482, VENCTO 20/01/2027" + reason,
+            kErrorBox + "Arquivo bancário não gerado: 2 títulos sem o nosso número gravado em "
+                        "CTARECEB (DOCUMENTO 20481, VENCTO 15/01/2027; DOCUMENTO 20482, VENCTO "
+                        "20/01/2027). Corrija o CTARECEB e execute de novo, ou use "
+                        "--allow-unmatched para gerar assim mesmo."}));
 }
 
 TEST_F(BatchRun, QuotesAndASemicolonInDocumentoUpdateOnlyTheirOwnRow) {

@@ -20,7 +20,12 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kErrorBox = "Não foi Possivel Executar a Operação de Cobrança! ";
-const std::string kSuccess = "Geração Arquivo Bancário efetuado com Sucesso!";
+// The two test titles were not stored in CTARECEB, so the bank gets no file.
+const std::string kWithheld =
+    kErrorBox +
+    "Arquivo bancário não gerado: 2 títulos sem o nosso número gravado em CTARECEB (DOCUMENTO "
+    "20481, VENCTO 15/01/2027; DOCUMENTO 20482, VENCTO 15/01/2027). Corrija o CTARECEB e "
+    "execute de novo, ou use --allow-unmatched para gerar assim mesmo.";
 
 void Sql(const std::string& file, const std::vector<QString>& statements) {
     {
@@ -154,8 +159,8 @@ TEST(DatabaseFaults, AnIntegrationTableLockedByAnotherWriterEndsTheRun) {
     EXPECT_EQ(ReadErp(file)[0].nosso_nro, "(null)");
 }
 
-// The ERP's table cannot take the nosso números: every title still reaches the remittance and
-// each write-back that failed is one warning naming the table and the row.
+// The ERP's table cannot take the nosso números: each write-back that failed is one warning
+// naming the table and the row, and the bank gets no file.
 TEST(DatabaseFaults, AnErpTableThatCannotBeUpdatedIsOneWarningPerRow) {
     struct Case {
         const char* name;
@@ -187,11 +192,10 @@ TEST(DatabaseFaults, AnErpTableThatCannotBeUpdatedIsOneWarningPerRow) {
         const std::string tail =
             ", VENCTO 15/01/2027: " + c.reason + " Não foi possível executar a instrução";
         EXPECT_EQ(ErrorLines(run.err),
-                  (std::vector<std::string>{warning + "20481" + tail, warning + "20482" + tail}));
-        const std::string remittance = folder.File("remessa/CB000012_14_7_30.rem");
-        EXPECT_EQ(Lines(run.out),
-                  (std::vector<std::string>{"remittance written to " + remittance, kSuccess}));
-        EXPECT_EQ(ReadRemittance(remittance).size(), 2u + 2 * 2 + 2);
+                  (std::vector<std::string>{warning + "20481" + tail, warning + "20482" + tail,
+                                            kWithheld}));
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(FilesIn(folder.File("remessa")), std::vector<std::string>{});
     }
 }
 
@@ -216,10 +220,10 @@ TEST(DatabaseFaults, AnErpLockedByAnotherWriterIsOneWarningPerRow) {
     const std::string warning = "warning: CTARECEB not updated for DOCUMENTO ";
     const std::string tail =
         ", VENCTO 15/01/2027: database is locked Não foi possível executar a instrução";
-    EXPECT_EQ(ErrorLines(run.err),
-              (std::vector<std::string>{warning + "20481" + tail, warning + "20482" + tail}));
+    EXPECT_EQ(ErrorLines(run.err), (std::vector<std::string>{warning + "20481" + tail,
+                                                             warning + "20482" + tail, kWithheld}));
     EXPECT_EQ(ReadErp(erp)[0].nosso_nro, "(null)");
-    EXPECT_EQ(FilesIn(folder.File("remessa")), std::vector<std::string>{"CB000012_14_7_30.rem"});
+    EXPECT_EQ(FilesIn(folder.File("remessa")), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -429,7 +429,7 @@ TEST_F(Firebird, QuotesAndASemicolonInDocumentoChangeOnlyTheirOwnRow) {
                            }));
 }
 
-TEST_F(Firebird, AStoppedServerLeavesTheTitlesAndTheRemittanceButEndsWithStatus3) {
+TEST_F(Firebird, AStoppedServerWithholdsTheRemittanceAndEndsWithStatus3) {
     // The integration table stays in SQLite beside the program; only the ERP is on the server.
     Row second = BancoDoBrasilRow(2, "20482", "102");
     second["VENCIMENTO"] = "2027-01-20";
@@ -442,7 +442,7 @@ TEST_F(Firebird, AStoppedServerLeavesTheTitlesAndTheRemittanceButEndsWithStatus3
     const RunResult run = Run(server.Password());
 
     EXPECT_EQ(run.status, 3) << run.err;
-    EXPECT_EQ(ReadRemittance(Remessa() + "/CB000012_14_7_30.rem").size(), 2u + 2 * 2 + 2);
+    EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{});
     std::vector<std::string> warned;
     for (const std::string& line : Lines(run.err)) {
         const std::string prefix = "warning: CTARECEB not updated for DOCUMENTO ";
@@ -471,7 +471,7 @@ TEST_F(Firebird, AFailedLoginNeverShowsThePassword) {
     const RunResult table_refused = Run(wrong);
     EXPECT_EQ(table_refused.status, 1);
     EXPECT_NE(table_refused.err.find(refused), std::string::npos) << table_refused.err;
-    EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{"CB000012_14_7_30.rem"});
+    EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{});
 }
 
 WriteBack Due15Jan(const std::string& documento, const std::string& nosso) {

@@ -300,8 +300,9 @@ TEST_F(ParadoxBatch, TheErpWriteBackCannotBeAParadoxFolder) {
     const RunResult run = RunBatch(folder.path());
 
     EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{});
     const auto err = ErrorLines(run.err);
-    ASSERT_EQ(err.size(), 5u) << run.err;
+    ASSERT_EQ(err.size(), 6u) << run.err;
     EXPECT_EQ(err[0],
               "warning: CTARECEB not updated for DOCUMENTO NF4711/1, VENCTO 10/03/2026: Não foi "
               "possível abrir alias AUTOMAC (PARADOX " +

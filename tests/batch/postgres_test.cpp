@@ -235,7 +235,13 @@ TEST_F(Postgres, AWriteBackMatchingNoRowOrSeveralRowsStoresNothingForIt) {
                   "warning: 2 títulos em CTARECEB para DOCUMENTO 99999, VENCTO 15/01/2027: "
                   "correspondência ambígua, nenhum foi alterado; NOSSO_NRO 0000000105 não foi "
                   "gravado",
+                  "Não foi Possivel Executar a Operação de Cobrança! Arquivo bancário não "
+                  "gerado: 3 títulos sem o nosso número gravado em CTARECEB (DOCUMENTO 77777, "
+                  "VENCTO 15/01/2027; DOCUMENTO 88888, VENCTO 15/01/2027; DOCUMENTO 99999, "
+                  "VENCTO 15/01/2027). Corrija o CTARECEB e execute de novo, ou use "
+                  "--allow-unmatched para gerar assim mesmo.",
               }));
+    EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{});
     EXPECT_EQ(ServerErp(), (std::vector<ErpRow>{
                                {"20481", "2027-01-15", "0000000101", "0000000101"},
                                {"77777", "2027-02-15", "(null)", "(null)"},
@@ -262,7 +268,7 @@ TEST_F(Postgres, QuotesAndASemicolonInDocumentoChangeOnlyTheirOwnRow) {
                            }));
 }
 
-TEST_F(Postgres, AStoppedServerLeavesTheTitlesAndTheRemittanceButEndsWithStatus3) {
+TEST_F(Postgres, AStoppedServerWithholdsTheRemittanceAndEndsWithStatus3) {
     // The integration table stays in SQLite beside the program; only the ERP is on the server.
     Row second = BancoDoBrasilRow(2, "20482", "102");
     second["VENCIMENTO"] = "2027-01-20";
@@ -275,8 +281,7 @@ TEST_F(Postgres, AStoppedServerLeavesTheTitlesAndTheRemittanceButEndsWithStatus3
     const RunResult run = Run(cluster.Password());
 
     EXPECT_EQ(run.status, 3) << run.err;
-    const std::string file = Remessa() + "/CB000012_14_7_30.rem";
-    EXPECT_EQ(ReadRemittance(file).size(), 2u + 2 * 2 + 2);
+    EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{});
     int warnings = 0;
     for (const std::string& line : Lines(run.err)) {
         if (line.rfind("warning: CTARECEB not updated for DOCUMENTO ", 0) == 0) ++warnings;
@@ -305,7 +310,7 @@ TEST_F(Postgres, AFailedLoginNeverShowsThePassword) {
     EXPECT_EQ(table_refused.status, 1);
     EXPECT_NE(table_refused.err.find("password authentication failed"), std::string::npos)
         << table_refused.err;
-    EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{"CB000012_14_7_30.rem"});
+    EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{});
 }
 
 }  // namespace
