@@ -1,5 +1,6 @@
 #include "banks/banco_brasil.hpp"
 
+#include "banks/barcode_pieces.hpp"
 #include "engine/boleto.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
@@ -79,10 +80,8 @@ std::string TWexoBancoBrasil::BuildBarcode(TWexoTitulo& title) {
         if (len == 7) {
             free_field = "000000" + Compose(title, 17) + carteira;
         } else {
-            RequireDigits(cedente.Agencia(), "Agencia");
-            RequireDigits(cedente.Conta(), "Conta");
-            free_field = Compose(title, 17) + PadLeftTo(cedente.Agencia(), 4, '0') +
-                         PadLeftTo(cedente.Conta(), 8, '0') + carteira;
+            free_field = Compose(title, 17) + ZeroFilledPiece(cedente.Agencia(), 4, "Agencia") +
+                         ZeroFilledPiece(cedente.Conta(), 8, "Conta") + carteira;
         }
     }
     return AssembleBarcode(title, free_field);

@@ -12,10 +12,10 @@ namespace wexo {
 namespace {
 
 std::string Agency5(const TWexoCedente& c) {
-    return ZeroPadInt(5, ToIntOrZero(c.Agencia()));
+    return AccountDigits(c.Agencia(), 5);
 }
 std::string Account12(const TWexoCedente& c) {
-    return ZeroPadInt(12, ToIntOrZero(c.Conta()));
+    return AccountDigits(c.Conta(), 12);
 }
 std::string Modalidade3(const TWexoCedente& c) {
     return ZeroPadInt(3, ToIntOrZero(c.Modalidade));
@@ -162,7 +162,7 @@ std::string TWexoBancoBrasil::SegmentQ(TWexoTitulo& t) {
         .Alpha(34, 73, s.NomeSacado)
         .Alpha(74, 113, s.Logradouro + " " + s.Numero + " " + s.Complemento)
         .Alpha(114, 128, s.Bairro)
-        .Num(129, 136, DigitsOnly(s.CEP))
+        .Num(129, 136, CepDigits(s.CEP))
         .Alpha(137, 151, s.Cidade)
         .Alpha(152, 153, s.UF)
         .Lit(154, 154, "0")

@@ -23,10 +23,10 @@ bool IsLongConvenio(const TWexoCedente& c) {
 }
 
 std::string Agency4(const TWexoCedente& c) {
-    return ZeroPadInt(4, ToIntOrZero(c.Agencia()));
+    return AccountDigits(c.Agencia(), 4);
 }
 std::string Account8(const TWexoCedente& c) {
-    return ZeroPadInt(8, ToIntOrZero(c.Conta()));
+    return AccountDigits(c.Conta(), 8);
 }
 std::string Modalidade3(const TWexoCedente& c) {
     return ZeroPadInt(3, ToIntOrZero(c.Modalidade));
@@ -49,10 +49,6 @@ const char* KindCode(const std::string& especie) {
     return "00";
 }
 
-std::string Fit2(const std::string& instruction) {
-    return PadLeftTo(instruction, 2, '0');
-}
-
 struct Instructions {
     std::string first;
     std::string second;
@@ -67,11 +63,11 @@ Instructions InstructionsOf(const TWexoTitulo& t) {
     const std::string i2 = Trim(t.Instrucao2);
     if (HasProtest400(t)) {
         const std::string days = ProtestDays400(t);
-        if (i1.empty() || i1 == "06") return {"06", Fit2(i2), days};
-        if (i2.empty() || i2 == "06") return {Fit2(i1), "06", days};
-        return {Fit2(i1), Fit2(i2), days};
+        if (i1.empty() || i1 == "06") return {"06", NumericInstruction(i2), days};
+        if (i2.empty() || i2 == "06") return {NumericInstruction(i1), "06", days};
+        return {NumericInstruction(i1), NumericInstruction(i2), days};
     }
-    return {Fit2(i1), Fit2(i2), "00"};
+    return {NumericInstruction(i1), NumericInstruction(i2), "00"};
 }
 
 std::string DiscountDate(const TWexoTitulo& t) {
@@ -175,7 +171,7 @@ std::string TWexoBancoBrasil::TitleRecord400(TWexoTitulo& t) {
         .Alpha(235, 271, s.NomeSacado)
         .Spaces(272, 274)
         .Alpha(275, 326, Trim(s.Logradouro) + ", " + Trim(s.Numero) + " " + Trim(s.Bairro))
-        .Fitted(327, 334, PadLeftTo(DigitsOnly(s.CEP), 8, ' '))
+        .Fitted(327, 334, PadLeftTo(CepDigits(s.CEP), 8, ' '))
         .Alpha(335, 349, Trim(s.Cidade))
         .Alpha(350, 351, s.UF)
         .Alpha(352, 391, t.Mensagem.empty() ? std::string() : t.Mensagem.front())
@@ -192,7 +188,7 @@ std::string TWexoBancoBrasil::FineRecord400(TWexoTitulo& t) {
         .Lit(2, 3, "99")
         .Lit(4, 4, fine ? "2" : "9")
         .Num(5, 10, fine ? t.DataMoraJuros.Format("ddmmyy") : "000000")
-        .Num(11, 22, FinePercentHundredths(t.PercentualMulta))
+        .Num(11, 22, FinePercentHundredths(t.PercentualMulta, 12))
         .Spaces(23, 394)
         .Num(395, 400, 2 * static_cast<std::int64_t>(TitleIndex(t)) + 3);
     return r.Finish();

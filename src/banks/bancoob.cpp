@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "banks/barcode_pieces.hpp"
 #include "engine/boleto.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
@@ -48,19 +49,14 @@ std::string TWexoBancoob::NossoNumeroCheckDigit(TWexoTitulo& title) {
     return remainder <= 1 ? "0" : std::to_string(11 - remainder);
 }
 
-std::string TWexoBancoob::ZeroFilledSlot(const std::string& value, int width, const char* field) {
-    return value.empty() ? std::string(static_cast<std::size_t>(width), '0')
-                         : BarcodePiece(value, width, field);
-}
-
 std::string TWexoBancoob::BuildBarcode(TWexoTitulo& title) {
     RequireCarteira(title);
     const TWexoCedente& c = Cedente();
     // "1" is the carteira code whatever the title holds; "001" is the instalment.
     const std::string free_field =
-        "1" + ZeroFilledSlot(c.Agencia(), 4, "Agencia") +
-        ZeroFilledSlot(c.Modalidade, 2, "Modalidade") +
-        ZeroFilledSlot(c.CodigoCedente, 7, "CodigoCedente") +
+        "1" + ZeroFilledPiece(c.Agencia(), 4, "Agencia") +
+        ZeroFilledPiece(c.Modalidade, 2, "Modalidade") +
+        ZeroFilledPiece(c.CodigoCedente, 7, "CodigoCedente") +
         PadLeftTo(title.NossoNumero() + NossoNumeroCheckDigit(title), 8, '0') + "001";
     return AssembleBarcode(title, free_field);
 }

@@ -28,11 +28,6 @@ class TWexoBancoob : public TWexoBancoClass {
     // Raises as BuildBarcode for an empty carteira.
     std::string RemittanceDetail400(TWexoTitulo& title) override;
     std::string RemittanceTrailer400(TRemittanceLines& lines) override;
-
-  private:
-    // A barcode slot the bank fills with "0" on the left: an empty value is all zeros, a longer
-    // or non-numeric one does not fit and raises.
-    static std::string ZeroFilledSlot(const std::string& value, int width, const char* field);
 };
 
 }  // namespace wexo

@@ -53,7 +53,7 @@ std::string TWexoBancoob::RemittanceDetail400(TWexoTitulo& t) {
         .Num(22, 22, CheckDigitAsStored(c.AgenciaDigito))
         // Account and digit cut to their first 9 characters, as this system has always sent
         // them (an account held with 10 digits loses its digit).
-        .Num(23, 31, AccountDigits(c.Conta()) + CheckDigitAsStored(c.ContaDigito))
+        .Num(23, 31, DigitsOnly(c.Conta()) + CheckDigitAsStored(c.ContaDigito))
         .Lit(32, 37, "000000")
         .Spaces(38, 62)
         .Num(63, 74, t.NossoNumero() + NossoNumeroCheckDigit(t))
@@ -92,7 +92,7 @@ std::string TWexoBancoob::RemittanceDetail400(TWexoTitulo& t) {
         .Alpha(235, 274, s.NomeSacado)
         .Alpha(275, 311, s.Logradouro + " " + s.Numero)
         .Alpha(312, 326, s.Bairro)
-        .AsStored(327, 334, s.CEP, Picture::Alphanumeric)
+        .AsStored(327, 334, CepDigits(s.CEP), Picture::Alphanumeric)
         .Alpha(335, 349, s.Cidade)
         .Alpha(350, 351, s.UF)
         .Alpha(352, 391, MessageText(t))

@@ -11,9 +11,10 @@ namespace wexo {
 namespace {
 
 // The agency's first four characters and the beneficiary code, as the bank identifies the
-// beneficiary in both records.
+// beneficiary in both records. The agency's digits keep their four places, so that a
+// separator typed in it cannot shift the code.
 std::string BeneficiaryId(const TWexoCedente& c) {
-    return DigitsOnly(Copy(c.Agencia(), 1, 4) + c.CodigoCedente);
+    return AccountDigits(Copy(c.Agencia(), 1, 4), 4) + DigitsOnly(c.CodigoCedente);
 }
 
 constexpr std::int64_t kTotalLimitCents = 10'000'000'000'000;  // 13 digits

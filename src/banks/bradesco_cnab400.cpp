@@ -1,8 +1,6 @@
 // Bradesco CNAB 400: header, one detail record per title, trailer. Records are numbered from
 // the title's position in the list (header 1, details from 2); every record is upper-cased
 // (a-z only).
-#include <cmath>
-
 #include "banks/bradesco.hpp"
 #include "banks/cnab400_fields.hpp"
 #include "engine/boleto.hpp"
@@ -12,17 +10,6 @@
 
 namespace wexo {
 namespace {
-
-// The fine in hundredths of a percent ("0200" for 2%). A fine that the four digits cannot hold
-// is refused rather than cut to another percentage.
-std::int64_t FineHundredths(double percent) {
-    const double hundredths = std::nearbyint(percent * 100);
-    if (!(hundredths < 10000)) {
-        throw Error("PercentualMulta " + std::to_string(percent) +
-                    " não cabe no arquivo remessa do Bradesco (até 99,99%)");
-    }
-    return static_cast<std::int64_t>(hundredths);
-}
 
 std::string LastMessageLine(const TWexoTitulo& t) {
     return t.Mensagem.empty() ? std::string() : t.Mensagem.back();
@@ -56,13 +43,13 @@ std::string TWexoBancoBradesco::RemittanceDetail400(TWexoTitulo& t) {
         .Lit(2, 20, "0000000000000000000")
         .Lit(21, 21, "0")
         .Num(22, 24, ToIntOrZero(t.Carteira()))
-        .Num(25, 29, ToIntOrZero(c.Agencia()))
-        .Num(30, 36, ToIntOrZero(c.Conta()))
+        .Num(25, 29, AccountDigits(c.Agencia()))
+        .Num(30, 36, AccountDigits(c.Conta()))
         .AsStored(37, 37, c.ContaDigito, Picture::Alphanumeric)
         .Alpha(38, 62, t.SeuNumero)
         .Lit(63, 65, "000")
         .Lit(66, 66, t.PercentualMulta > 0 ? "2" : "0")
-        .Num(67, 70, FineHundredths(t.PercentualMulta))
+        .Num(67, 70, FinePercentHundredths(t.PercentualMulta, 4))
         .AsStored(71, 81, DigitsOnly(t.NossoNumero()), Picture::Numeric)
         .AsStored(82, 82, NossoNumeroCheckDigit(t), Picture::Alphanumeric)
         .Cents(83, 92, t.ValorDesconto, "ValorDesconto")
@@ -91,7 +78,7 @@ std::string TWexoBancoBradesco::RemittanceDetail400(TWexoTitulo& t) {
         .Alpha(235, 274, s.NomeSacado)
         .Alpha(275, 314, RunTogetherAddress(s))
         .Spaces(315, 326)
-        .Alpha(327, 334, DigitsOnly(s.CEP))
+        .Alpha(327, 334, CepDigits(s.CEP))
         .Alpha(335, 394, LastMessageLine(t))
         .Num(395, 400, static_cast<std::int64_t>(TitleIndex(t)) + 2);
     return UpperAscii(r.Finish());

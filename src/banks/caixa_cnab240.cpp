@@ -19,7 +19,7 @@ const char* IssueAndDelivery(TWexoResponEmissao who) {
 // Caixa reads the agency as text here: as stored, zero-filled on the left. Numeric fields
 // take the digits of a value only, so a stray character never reaches the bank.
 std::string Agency5(const TWexoCedente& c) {
-    return PadLeftTo(DigitsOnly(c.Agencia()), 5, '0');
+    return AccountDigits(c.Agencia(), 5);
 }
 // The beneficiary code aligned to the left of its numeric field and filled with "0".
 std::string Code6(const TWexoCedente& c) {
@@ -163,7 +163,7 @@ std::string TWexoCaixaEconomica::SegmentQ(TWexoTitulo& t) {
         .Alpha(74, 113, s.Logradouro + " " + s.Numero + " " + s.Complemento)
         .Alpha(114, 128, s.Bairro)
         // Digits only: a CEP typed with its hyphen would put the hyphen in a numeric field.
-        .Num(129, 136, DigitsOnly(s.CEP))
+        .Num(129, 136, CepDigits(s.CEP))
         .Fitted(137, 151, PadLeftTo(FlattenLineBreaks(s.Cidade), 15, ' '))
         .Alpha(152, 153, s.UF)
         .Lit(154, 154, "0")

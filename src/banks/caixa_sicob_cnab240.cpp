@@ -159,7 +159,7 @@ std::string TWexoCaixaEconomicaSICOB::SegmentQ(TWexoTitulo& t) {
         .Alpha(34, 73, s.NomeSacado)
         .Alpha(74, 113, s.Logradouro + " " + s.Numero + " " + s.Complemento)
         .Alpha(114, 128, s.Bairro)
-        .Num(129, 136, DigitsOnly(s.CEP))
+        .Num(129, 136, CepDigits(s.CEP))
         .Alpha(137, 151, s.Cidade)
         .Alpha(152, 153, s.UF)
         .Lit(154, 154, "0")

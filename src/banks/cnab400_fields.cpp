@@ -1,9 +1,12 @@
 #include "banks/cnab400_fields.hpp"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 #include "util/error.hpp"
+#include "util/money.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
@@ -11,6 +14,24 @@ namespace {
 
 constexpr std::array<const char*, 16> kMovementCodes = {
     "01", "02", "01", "04", "05", "01", "01", "06", "09", "01", "18", "19", "01", "01", "08", "31"};
+
+// percent as typed, with a decimal comma ("2,5"); an absurd one in exponent notation.
+std::string PercentText(double percent) {
+    char text[64];
+    auto result = std::to_chars(text, text + sizeof text, percent, std::chars_format::fixed);
+    if (result.ec != std::errc()) result = std::to_chars(text, text + sizeof text, percent);
+    std::string shown(text, result.ptr);
+    std::replace(shown.begin(), shown.end(), '.', ',');
+    return shown;
+}
+
+// 10 to the n. REQUIRES: 0 <= n <= 16.
+std::int64_t PowerOfTen(int n) {
+    std::int64_t power = 1;
+    for (int i = 0; i < n; ++i)
+        power *= 10;
+    return power;
+}
 
 struct KindCode {
     std::string_view especie;
@@ -70,13 +91,20 @@ std::string RunTogetherAddress(const TWexoSacado& payer) {
 }
 
 std::string CepDigits8(const std::string& cep) {
-    return PadRightTo(DigitsOnly(cep), 8, '0');
+    return PadRightTo(CepDigits(cep), 8, '0');
 }
 
-std::int64_t FinePercentHundredths(double percent) {
+std::string NumericInstruction(const std::string& code) {
+    return PadLeftTo(DigitsOnly(code), 2, '0');
+}
+
+std::int64_t FinePercentHundredths(double percent, int digits) {
     const double hundredths = std::nearbyint(percent * 100);
-    if (!(std::fabs(hundredths) < 1e12)) {
-        throw Error("PercentualMulta fora do limite do arquivo remessa");
+    const std::int64_t limit = PowerOfTen(digits);
+    if (!(hundredths >= 0 && hundredths < static_cast<double>(limit))) {
+        throw Error("PercentualMulta " + PercentText(percent) +
+                    " não cabe no arquivo remessa (de 0 a " + Money::FromCents(limit - 1).Format() +
+                    "%)");
     }
     return static_cast<std::int64_t>(hundredths);
 }

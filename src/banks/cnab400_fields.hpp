@@ -45,9 +45,15 @@ std::string RunTogetherAddress(const TWexoSacado& payer);
 // The CEP's digits followed by zeros up to eight.
 std::string CepDigits8(const std::string& cep);
 
-// The fine percentage in hundredths, rounded to the nearest (2% is 200). A percentage that is
-// not a number, or whose hundredths reach 10^12, raises Error.
-std::int64_t FinePercentHundredths(double percent);
+// An instruction code in a numeric field: the code's digits, zero-filled on the left to two ("7"
+// is 07; a longer code keeps its first two). A code of letters, such as the batch's "Co", is
+// 00: letters never reach a numeric field.
+std::string NumericInstruction(const std::string& code);
+
+// The fine percentage in hundredths for a numeric field of digits characters, rounded to the
+// nearest (2% is 200). A percentage the field cannot hold, a negative one or one that is no
+// number raises Error: it is refused, never cut to another percentage.
+std::int64_t FinePercentHundredths(double percent, int digits);
 
 // Sequence number of the record after the entries so far (the header and one per title).
 std::int64_t TrailerSequence400(const TRemittanceLines& lines);

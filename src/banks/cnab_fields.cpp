@@ -1,5 +1,7 @@
 #include "banks/cnab_fields.hpp"
 
+#include <algorithm>
+
 #include "util/text.hpp"
 
 namespace wexo {
@@ -9,7 +11,16 @@ std::string RightAligned(const std::string& text, int width) {
 }
 
 std::string AccountDigits(const std::string& number) {
-    return DigitsOnly(number);
+    const std::string digits = DigitsOnly(number);
+    return digits.substr(std::min(digits.find_first_not_of('0'), digits.size()));
+}
+
+std::string AccountDigits(const std::string& number, int width) {
+    return PadLeftTo(AccountDigits(number), width, '0');
+}
+
+std::string CepDigits(const std::string& cep) {
+    return DigitsOnly(cep);
 }
 
 std::string CheckDigitAsStored(const std::string& digit) {

@@ -30,8 +30,8 @@ std::string TWexoBancoHSBC::BuildBarcode(TWexoTitulo& title) {
     // The free field holds a three-character carteira. A numeric carteira is held with two
     // digits for this bank, so it is completed with "0" on the left ("00" becomes "000").
     const std::string free_field = BarcodePiece(title.NossoNumero(), 10, "NossoNumero") +
-                                   RequireDigits(PadLeftTo(c.Agencia(), 4, '0'), "Agencia") +
-                                   RequireDigits(PadLeftTo(c.Conta(), 7, '0'), "Conta") +
+                                   ZeroFilledPiece(c.Agencia(), 4, "Agencia") +
+                                   ZeroFilledPiece(c.Conta(), 7, "Conta") +
                                    BarcodePiece(title.Carteira(), 3, "Carteira") + "1";
     return AssembleBarcode(title, free_field);
 }

@@ -35,14 +35,11 @@ std::string DocumentKind(const TWexoTitulo& t) {
 }
 
 // Agency (4), account (6) and account digit joined: the beneficiary's identification at HSBC.
+// Each number is fitted to its own width, so a number typed with a separator or held with more
+// zeros cannot shift the other.
 std::string AgencyAccountDigit(const TWexoCedente& c) {
-    return c.Agencia() + c.Conta() + c.ContaDigito;
-}
-
-// The postal code's two slices (5 + 3) are taken from its digits; a short code gives shorter
-// slices, which the numeric fields fill with zeros.
-std::string CepDigits(const TWexoSacado& s) {
-    return DigitsOnly(s.CEP);
+    return AccountDigits(c.Agencia(), 4) + AccountDigits(c.Conta(), 6) +
+           CheckDigitAsStored(c.ContaDigito);
 }
 
 }  // namespace
@@ -53,7 +50,7 @@ std::string TWexoBancoHSBC::RemittanceHeader400(std::int32_t) {
     r.Lit(1, 11, "01REMESSA01")
         .Alpha(12, 26, "COBRANCA")
         .Lit(27, 27, "0")
-        .Num(28, 31, c.Agencia())
+        .Num(28, 31, AccountDigits(c.Agencia()))
         .Lit(32, 33, "55")
         .Num(34, 44, AgencyAccountDigit(c))
         .Spaces(45, 46)
@@ -75,13 +72,15 @@ std::string TWexoBancoHSBC::RemittanceHeader400(std::int32_t) {
 std::string TWexoBancoHSBC::RemittanceDetail400(TWexoTitulo& t) {
     const TWexoCedente& c = Cedente();
     const TWexoSacado& s = t.Sacado;
-    const std::string cep = CepDigits(s);
+    // The CEP's two slices (5 + 3) are taken from its digits; a short CEP gives shorter slices,
+    // which the numeric fields fill with zeros.
+    const std::string cep = CepDigits(s.CEP);
     FixedRecord r("HSBC CNAB 400 detail", 400);
     r.Lit(1, 1, "1")
         .Lit(2, 3, "02")
         .Num(4, 17, DigitsOnly(c.CNPJCPF()))
         .Lit(18, 18, "0")
-        .Num(19, 22, c.Agencia())
+        .Num(19, 22, AccountDigits(c.Agencia()))
         .Lit(23, 24, "55")
         .Num(25, 35, AgencyAccountDigit(c))
         .Spaces(36, 37)

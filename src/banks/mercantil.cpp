@@ -45,10 +45,10 @@ std::string TWexoBancoMercantil::NossoNumeroCheckDigit(TWexoTitulo& title) {
 
 std::string TWexoBancoMercantil::BuildBarcode(TWexoTitulo& title) {
     const TWexoCedente& cedente = Cedente();
-    RequireDigits(PadRightTo(cedente.Agencia(), 4, '0'), "Agencia");
-    RequireDigits(NossoNumero6(title), "NossoNumero");
-    const std::string codigo_cedente = PadRightTo(cedente.CodigoCedente, 9, '0');
-    RequireDigits(codigo_cedente, "CodigoCedente");
+    RightZeroFilledPiece(cedente.Agencia(), 4, "Agencia");
+    RightZeroFilledPiece(title.NossoNumero(), 6, "NossoNumero");
+    const std::string codigo_cedente =
+        RightZeroFilledPiece(cedente.CodigoCedente, 9, "CodigoCedente");
     // The carteira's slot holds two digits, so a carteira held as "0" is sent as "00"; the
     // check digit stays the one over the carteira as stored, the digit that the printed nosso
     // número and the remittance carry.

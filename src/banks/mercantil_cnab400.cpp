@@ -41,7 +41,7 @@ std::string TWexoBancoMercantil::RemittanceDetail400(TWexoTitulo& t) {
     FixedRecord r("Mercantil CNAB 400 detail", 400);
     r.Lit(1, 1, "1")
         .Lit(2, 4, FineCode(t))
-        .Num(5, 17, FinePercentHundredths(t.PercentualMulta))
+        .Num(5, 17, FinePercentHundredths(t.PercentualMulta, 13))
         .Num(18, 23, t.Vencimento.AddDays(1).Format("ddmmyy"))
         .Spaces(24, 28)
         .Num(29, 37, c.CodigoCedente)

@@ -27,10 +27,9 @@ std::string TWexoBancoSantander::NossoNumeroCheckDigit(TWexoTitulo& title) {
 std::string TWexoBancoSantander::BuildBarcode(TWexoTitulo& title) {
     const TWexoCedente& c = Cedente();
     const std::string nosso_numero = BarcodePiece(title.NossoNumero(), 12, "NossoNumero");
-    const std::string free_field =
-        "9" + RequireDigits(PadLeftTo(c.CodigoCedente, 7, '0'), "CodigoCedente") + nosso_numero +
-        NossoNumeroCheckDigit(title) + "0" +
-        RequireDigits(PadLeftTo(Trim(c.Modalidade), 3, '0'), "Modalidade");
+    const std::string free_field = "9" + ZeroFilledPiece(c.CodigoCedente, 7, "CodigoCedente") +
+                                   nosso_numero + NossoNumeroCheckDigit(title) + "0" +
+                                   ZeroFilledPiece(Trim(c.Modalidade), 3, "Modalidade");
     return AssembleBarcode(title, free_field);
 }
 

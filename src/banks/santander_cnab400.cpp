@@ -76,7 +76,8 @@ std::string ProtestDays(const TWexoTitulo& t) {
 
 // Agency and its digit for the carteira of code 5; zeros for every other carteira.
 std::string CarteiraAgency(const TWexoCedente& c, int carteira_code) {
-    return carteira_code == 5 ? c.Agencia() + c.AgenciaDigito : "00000";
+    return carteira_code == 5 ? AccountDigits(c.Agencia(), 4) + CheckDigitAsStored(c.AgenciaDigito)
+                              : "00000";
 }
 
 }  // namespace
@@ -115,7 +116,7 @@ std::string TWexoBancoSantander::RemittanceDetail400(TWexoTitulo& t) {
         .Num(71, 76, DateOrZeros400(t.DataAbatimento))
         .Lit(77, 77, " ")
         .Lit(78, 78, t.PercentualMulta > 0 ? "4" : "0")
-        .Num(79, 82, FinePercentHundredths(t.PercentualMulta))
+        .Num(79, 82, FinePercentHundredths(t.PercentualMulta, 4))
         .Lit(83, 84, "00")
         .Lit(85, 97, "0000000000000")
         .Spaces(98, 101)
@@ -142,7 +143,7 @@ std::string TWexoBancoSantander::RemittanceDetail400(TWexoTitulo& t) {
         .Alpha(235, 274, s.NomeSacado)
         .Alpha(275, 314, s.Logradouro + " " + s.Numero)
         .Alpha(315, 326, s.Bairro)
-        .Alpha(327, 334, DigitsOnly(s.CEP))
+        .Alpha(327, 334, CepDigits(s.CEP))
         .Alpha(335, 349, s.Cidade)
         .AsStored(350, 351, s.UF, Picture::Alphanumeric)
         .Alpha(352, 381, s.Avalista)

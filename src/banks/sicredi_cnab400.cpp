@@ -5,7 +5,6 @@
 // record keeps every field the bank reads and drops SeuNumero (the document number at 111-120
 // already identifies the title) and four filler blanks, so that the sequence ends the record.
 #include <array>
-#include <cmath>
 #include <string>
 
 #include "banks/cnab400_fields.hpp"
@@ -21,16 +20,6 @@ namespace {
 // Occurrence code per occurrence kind; kinds past the table and the gaps register the title.
 constexpr std::array<const char*, 16> kOccurrenceCodes = {
     "01", "02", "01", "04", "05", "01", "01", "06", "09", "01", "18", "19", "01", "01", "01", "31"};
-
-// The fine in hundredths of a percent, four digits: 2% is 0200. A fine that does not fit is
-// refused rather than cut to another percentage.
-std::int64_t FineHundredths(double percent) {
-    const double hundredths = std::nearbyint(percent * 100);
-    if (!(hundredths >= 0 && hundredths <= 9999)) {
-        throw Error("PercentualMulta fora do limite do arquivo remessa do Sicredi (0 a 99,99)");
-    }
-    return static_cast<std::int64_t>(hundredths);
-}
 
 // The bank identifies the title by these nine digits; a nosso número with other characters
 // would reach it altered.
@@ -77,11 +66,11 @@ std::string TWexoBancoSicredi::RemittanceDetail400(TWexoTitulo& t) {
         .Num(48, 56, NossoNumeroWithDigit(t.NossoNumero(), NossoNumeroCheckDigit(t)))
         .Spaces(57, 62)
         .Num(63, 70, Now().date().Format("yyyymmdd"))
-        .Num(71, 77, DigitsOnly(c.Conta()))
+        .Num(71, 77, AccountDigits(c.Conta()))
         .AsStored(78, 78, c.ContaDigito, Picture::Alphanumeric)
         .Lit(79, 81, "000")
         .Lit(82, 82, t.PercentualMulta > 0 ? "2" : "0")
-        .Num(83, 86, FineHundredths(t.PercentualMulta))
+        .Num(83, 86, FinePercentHundredths(t.PercentualMulta, 4))
         .Cents(87, 96, t.ValorDesconto, "ValorDesconto")
         .Lit(97, 97, c.ResponEmissao == TWexoResponEmissao::tbCliEmite ? "2" : "1")
         .Lit(98, 98, "N")
@@ -108,7 +97,7 @@ std::string TWexoBancoSicredi::RemittanceDetail400(TWexoTitulo& t) {
         .Alpha(235, 274, s.NomeSacado)
         .Alpha(275, 314, RunTogetherAddress(s))
         .Spaces(315, 326)
-        .Alpha(327, 334, s.CEP)
+        .Alpha(327, 334, CepDigits(s.CEP))
         // The message lines go into one field of one record: joined with one blank.
         .Alpha(335, 394, JoinLines(t.Mensagem, " "))
         .Num(395, 400, static_cast<std::int64_t>(TitleIndex(t)) + 2);

@@ -69,6 +69,11 @@ class TWexoBancoClass {
     // and the file is written as it is built.
     virtual bool TrailerReadsEntries(TWexoLayoutRemessa) const { return false; }
 
+    // A piece joined into a barcode unfitted: a shorter all-digit piece is zero-filled on the
+    // left; an empty or longer piece or a non-digit raises a wexo::Error naming field: "Campo
+    // <field> "<value>" não cabe no código de barras (<width> dígitos numéricos)".
+    static std::string BarcodePiece(std::string_view value, int width, const char* field);
+
   protected:
     TWexoBoleto& Engine() const;
     TWexoCedente& Cedente() const;
@@ -82,9 +87,6 @@ class TWexoBancoClass {
     // the value is negative or reaches R$ 100.000.000,00, or the due date lies before
     // 1997-10-07. A title without due date gets the factor "0000".
     std::string AssembleBarcode(const TWexoTitulo& title, std::string_view free_field);
-    // A piece joined into a barcode unfitted: a shorter all-digit piece is zero-filled on the
-    // left; an empty or longer piece or a non-digit raises a wexo::Error naming field.
-    static std::string BarcodePiece(std::string_view value, int width, const char* field);
 
   private:
     TWexoBanco* owner_;

@@ -127,13 +127,15 @@ TEST_F(BradescoTest, BarcodeTypeableLineAndBeneficiaryCode) {
     EXPECT_EQ(engine.Banco.FormatBeneficiaryCode(t), "1234-0/012345-6");
 }
 
-TEST_F(BradescoTest, AccountLongerThanItsSlotKeepsItsFirstSevenDigits) {
-    // Selecting the bank after the account was set keeps the base rules' ten digits.
+// Selecting the bank after the account was set keeps the base rules' ten digits. The zeros that
+// width added drop out of the seven-digit slot; an eighth digit does not fit and is refused
+// rather than cut to another account.
+TEST_F(BradescoTest, AccountHeldWiderThanItsSlotFitsOnlyWithoutItsLeadingZeros) {
     TWexoBoleto other;
-    other.Cedente.SetConta("12345678");
     other.Cedente.SetAgencia("1234");
+    other.Cedente.SetConta("1234567");
     other.Banco.SetTipoCobranca(TWexoTipoCobranca::cobBradesco);
-    ASSERT_EQ(other.Cedente.Conta(), "0012345678");
+    ASSERT_EQ(other.Cedente.Conta(), "0001234567");
     TWexoTitulo& t = other.AddTitle();
     t.SetCarteira("09");
     t.SetNossoNumero("1");
@@ -141,7 +143,18 @@ TEST_F(BradescoTest, AccountLongerThanItsSlotKeepsItsFirstSevenDigits) {
     t.ValorDocumento = Money::FromCents(10000);
     const std::string barcode = other.Banco.BuildBarcode(t);
     ASSERT_EQ(barcode.size(), 44u);
-    EXPECT_EQ(barcode.substr(19), std::string("1234") + "09" + "00000000001" + "0012345" + "0");
+    EXPECT_EQ(barcode.substr(19), std::string("1234") + "09" + "00000000001" + "1234567" + "0");
+
+    other.Banco.SetTipoCobranca(TWexoTipoCobranca::cobNenhum);
+    other.Cedente.SetConta("12345678");
+    other.Banco.SetTipoCobranca(TWexoTipoCobranca::cobBradesco);
+    try {
+        other.Banco.BuildBarcode(t);
+        ADD_FAILURE() << "an account of eight digits was cut";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Campo Conta \"0012345678\" não cabe no código de barras (7 dígitos numéricos)");
+    }
 }
 
 TEST_F(BradescoTest, PiecesThatDoNotFitRaiseAnErrorNamingTheField) {

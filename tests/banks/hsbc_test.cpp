@@ -132,11 +132,13 @@ TEST_F(HsbcTest, BarcodeFitsAgencyAndAccountAndNamesWhatDoesNotFit) {
     TWexoTitulo& t = Title("0000000001", "00");
     engine.Cedente.SetAgencia("ABCDE");
     EXPECT_THROW(Rules().BuildBarcode(t), Error);
-    // Numbers out of the integer range are held as typed; the barcode takes their first four
-    // (agency) and seven (account) characters.
+    // Numbers out of the integer range are held as typed; longer than their slots, they are
+    // refused rather than cut to another agency or account.
     engine.Cedente.SetAgencia("123456789012");
+    EXPECT_THROW(Rules().BuildBarcode(t), Error);
+    engine.Cedente.SetAgencia("1234");
     engine.Cedente.SetConta("76543210987654");
-    EXPECT_EQ(Copy(Rules().BuildBarcode(t), 30, 11), "12347654321");
+    EXPECT_THROW(Rules().BuildBarcode(t), Error);
 
     const std::pair<const char*, const char*> refused[] = {{"CSB", "Carteira"}, {"", "Carteira"}};
     for (const auto& [carteira, field] : refused) {

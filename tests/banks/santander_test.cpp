@@ -146,10 +146,12 @@ TEST_F(SantanderTest, BarcodeAndTypeableLine) {
 
     engine.Cedente.Modalidade = " 1 ";
     EXPECT_EQ(Copy(Rules().BuildBarcode(t), 42, 3), "001");
-    engine.Cedente.Modalidade = "10245";  // first three characters
-    EXPECT_EQ(Copy(Rules().BuildBarcode(t), 42, 3), "102");
-    engine.Cedente.CodigoCedente = "123456789";  // first seven characters
-    EXPECT_EQ(Copy(Rules().BuildBarcode(t), 21, 7), "1234567");
+    // Longer than its slot: refused, not cut to another modalidade or code.
+    engine.Cedente.Modalidade = "10245";
+    EXPECT_THROW(Rules().BuildBarcode(t), Error);
+    engine.Cedente.Modalidade = "102";
+    engine.Cedente.CodigoCedente = "123456789";
+    EXPECT_THROW(Rules().BuildBarcode(t), Error);
     engine.Cedente.CodigoCedente = "12A";
     try {
         Rules().BuildBarcode(t);
