@@ -1,5 +1,6 @@
 #include "batch/row_checks.hpp"
 
+#include <array>
 #include <string>
 #include <unordered_map>
 
@@ -9,6 +10,11 @@
 
 namespace wexo {
 namespace {
+
+// The columns that name the bank and the beneficiary's account.
+constexpr std::array<const char*, 7> kAccountColumns = {
+    "BANCO",        "AGENCIA",  "DIGITO_AGENCIA", "NUMERO_CONTA",
+    "DIGITO_CONTA", "CONVENIO", "CNPJ_EMPRESA"};
 
 // "linha 3 (SEQUENCIA 3)": the row's place in the run and its key in the ERP's table.
 std::string RowName(const TableCursor& table, std::size_t position) {
@@ -21,12 +27,55 @@ std::string Quoted(const std::string& text) {
     return "'" + EscapeControls(text) + "'";
 }
 
+// A value as the account's identity: blanks around it do not count, nor the leading zeros of a
+// number ("001" is bank 1, "03064" agency 3064), nor the punctuation of a CNPJ. Empty for a
+// blank value.
+std::string AccountKey(const std::string& column, const std::string& value) {
+    std::string key = column == "CNPJ_EMPRESA" ? DigitsOnly(value) : Trim(value);
+    if (!key.empty() && IsAllDigits(key)) {
+        const std::size_t first = key.find_first_not_of('0');
+        key = first == std::string::npos ? "0" : key.substr(first);
+    }
+    return key;
+}
+
+// The account the rows named so far: per column the first value given and the row that gave
+// it. A blank cell names no account: it takes no part.
+class Account {
+  public:
+    void Check(const TableCursor& table, std::size_t position) {
+        for (std::size_t i = 0; i < kAccountColumns.size(); ++i) {
+            const std::string value = table.AsText(kAccountColumns[i]);
+            const std::string key = AccountKey(kAccountColumns[i], value);
+            if (key.empty()) continue;
+            Named& named = named_[i];
+            if (named.key.empty()) {
+                named = {key, value, RowName(table, position)};
+            } else if (key != named.key) {
+                throw Error("A " + RowName(table, position) + " da tabela " + kIntegrationTable +
+                            " é de outra conta: " + kAccountColumns[i] + " " + Quoted(value) +
+                            ", e a " + named.row_name + " tem " + Quoted(named.value) +
+                            "; um arquivo de remessa leva os títulos de um só banco e uma só "
+                            "conta");
+            }
+        }
+    }
+
+  private:
+    struct Named {
+        std::string key, value, row_name;
+    };
+    std::array<Named, kAccountColumns.size()> named_;
+};
+
 }  // namespace
 
 void CheckIntegrationRows(TableCursor& table) {
     // DOCUMENTO and the due date's day number, to the name of the row that has them.
     std::unordered_map<std::string, std::string> titles;
+    Account account;
     for (std::size_t position = 1; !table.Eof(); ++position, table.Next()) {
+        account.Check(table, position);
         const Date vencimento = table.AsDate("VENCIMENTO");
         // A row without a due date fails in title entry, which names it.
         if (vencimento.IsNull()) continue;

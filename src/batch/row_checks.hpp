@@ -10,6 +10,10 @@ namespace wexo {
 
 // Walks the table from its first row to its end and raises a wexo::Error naming the row and the
 // column of the first problem found:
+// - the row names another bank or beneficiary account than the rows before it (BANCO,
+//   AGENCIA, DIGITO_AGENCIA, NUMERO_CONTA, DIGITO_CONTA, CONVENIO, CNPJ_EMPRESA; a blank
+//   cell names none): one remittance file carries the titles of one account, and its header
+//   would name only the last row's;
 // - its DOCUMENTO and VENCIMENTO are those of an earlier row: the ERP keeps one nosso número
 //   per title, so the bank would get a title the ERP cannot match.
 // REQUIRES: table.First() was called. Leaves the table at its first row again.

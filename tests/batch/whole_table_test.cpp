@@ -28,6 +28,37 @@ TEST(WholeTable, RefusedTablesWriteNothing) {
          "DOCUMENTO '20481' com VENCIMENTO 15/01/2027 aparece duas vezes na tabela "
          "zirovuzudadadavizWEXO: linha 1 (SEQUENCIA 1) e linha 3 (SEQUENCIA 7); o CTARECEB "
          "guardaria um só nosso número para os dois títulos"},
+        {"another agency",
+         {BancoDoBrasilRow(1, "20481", "101"), BancoDoBrasilRow(2, "20482", "102"),
+          With(BancoDoBrasilRow(3, "20483", "103"), {{"AGENCIA", "1234"}})},
+         "A linha 3 (SEQUENCIA 3) da tabela zirovuzudadadavizWEXO é de outra conta: AGENCIA "
+         "'1234', e a linha 1 (SEQUENCIA 1) tem '3064'; um arquivo de remessa leva os títulos "
+         "de um só banco e uma só conta"},
+        {"another bank",
+         {BancoDoBrasilRow(1, "20481", "101"),
+          With(BancoDoBrasilRow(2, "20482", "102"), {{"BANCO", "104"}, {"AGENCIA", "0"}})},
+         "A linha 2 (SEQUENCIA 2) da tabela zirovuzudadadavizWEXO é de outra conta: BANCO "
+         "'104', e a linha 1 (SEQUENCIA 1) tem '001'; um arquivo de remessa leva os títulos de "
+         "um só banco e uma só conta"},
+        {"another account check digit",
+         {BancoDoBrasilRow(1, "20481", "101"),
+          With(BancoDoBrasilRow(2, "20482", "102"), {{"DIGITO_CONTA", "X"}})},
+         "A linha 2 (SEQUENCIA 2) da tabela zirovuzudadadavizWEXO é de outra conta: "
+         "DIGITO_CONTA 'X', e a linha 1 (SEQUENCIA 1) tem '6'; um arquivo de remessa leva os "
+         "títulos de um só banco e uma só conta"},
+        {"another convênio",
+         {BancoDoBrasilRow(1, "20481", "101"),
+          With(BancoDoBrasilRow(2, "20482", "102"), {{"CONVENIO", "2345679"}})},
+         "A linha 2 (SEQUENCIA 2) da tabela zirovuzudadadavizWEXO é de outra conta: CONVENIO "
+         "'2345679', e a linha 1 (SEQUENCIA 1) tem '2345678'; um arquivo de remessa leva os "
+         "títulos de um só banco e uma só conta"},
+        {"another beneficiary",
+         {BancoDoBrasilRow(1, "20481", "101"),
+          With(BancoDoBrasilRow(2, "20482", "102"), {{"CNPJ_EMPRESA", "11.444.777/0001-61"}})},
+         "A linha 2 (SEQUENCIA 2) da tabela zirovuzudadadavizWEXO é de outra conta: "
+         "CNPJ_EMPRESA '11.444.777/0001-61', e a linha 1 (SEQUENCIA 1) tem "
+         "'11.222.333/0001-81'; um arquivo de remessa leva os títulos de um só banco e uma só "
+         "conta"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -46,12 +77,17 @@ TEST(WholeTable, RefusedTablesWriteNothing) {
     }
 }
 
-TEST(WholeTable, OneDocumentWithAnotherDueDateIsAnotherTitle) {
+// One document with another due date is another title; the account's texts may differ in
+// blanks, leading zeros and the punctuation of the CNPJ, and a blank cell names no account.
+TEST(WholeTable, TheSameTitleAndAccountWrittenOtherwiseAreAccepted) {
     TempFolder folder;
     const std::string database = folder.File("automacao.sqlite");
     const std::vector<Row> rows = {
-        BancoDoBrasilRow(1, "20481", "101"),
-        With(BancoDoBrasilRow(2, "20481", "102"), {{"VENCIMENTO", "2027-02-15"}})};
+        With(BancoDoBrasilRow(1, "20481", "101"), {{"DIGITO_AGENCIA", QVariant()}}),
+        With(BancoDoBrasilRow(2, "20481", "102"), {{"VENCIMENTO", "2027-02-15"},
+                                                   {"BANCO", "1"},
+                                                   {"AGENCIA", "03064 "},
+                                                   {"CNPJ_EMPRESA", "11222333000181"}})};
     CreateDatabase(database, rows, ErpRowsFor(rows));
 
     const RunResult run = RunBatch(folder.path());
