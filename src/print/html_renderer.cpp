@@ -126,6 +126,8 @@ class HtmlWriter {
         ".r>div{position:static;white-space:pre;transform:rotate(-90deg)}\n"
         ".o{background:#fff}\n"
         ".b>div{background:#000}\n"
+        ".bp{display:none}\n"
+        "@media print{.bs{display:none}.bp{display:block}}\n"
         ".i{background-repeat:no-repeat;background-size:contain}\n";
 
     void WritePage(const Page& page) {
@@ -199,10 +201,22 @@ class HtmlWriter {
                  ";background-position:" + (image.center ? "center" : "left top") + "\"></div>\n";
     }
 
+    // The symbol twice: on screen on the CSS pixel grid, where a module (1/100 inch) is less than
+    // a pixel and becomes one, so that the bars stay sharp and readable; on paper at its exact
+    // size, since a printer has dots to spare. The boxes move to the nearest whole pixel.
     void WriteBarcode(const Item& item, const BarcodeItem& barcode, const Rect& box) {
-        body_ += "<div class=\"b\"" + NameAttribute(item) + " style=\"" + BoxCss(box) + "\">";
-        for (const Rect& bar : ItfBars(barcode.text, Rect{0, 0, box.width, box.height})) {
-            body_ += "<div style=\"" + BoxCss(bar) + "\"></div>";
+        const Rect origin{std::round(box.left), std::round(box.top), box.width, box.height};
+        WriteBars(item, "b bs", origin, ItfBarsOnGrid(barcode.text, box, 1.0));
+        WriteBars(item, "b bp", origin, ItfBars(barcode.text, box));
+    }
+
+    void WriteBars(const Item& item, const char* css_class, const Rect& origin,
+                   const std::vector<Rect>& bars) {
+        body_ += std::string("<div class=\"") + css_class + "\"" + NameAttribute(item) +
+                 " style=\"" + BoxCss(origin) + "\">";
+        for (const Rect& bar : bars) {
+            body_ +=
+                "<div style=\"" + BoxCss(bar.Translated(-origin.left, -origin.top)) + "\"></div>";
         }
         body_ += "</div>\n";
     }

@@ -32,6 +32,8 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace wexo {
 namespace {
 
+constexpr int kPdfDotsPerInch = 1200;
+
 QString ToQString(const std::string& text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
@@ -137,26 +139,16 @@ void PaintImage(QPainter& painter, const ImageItem& image, const QRectF& box) {
     painter.drawImage(target, image.picture);
 }
 
-// The bars are drawn on the device's pixel grid: the module becomes a whole number of device
-// pixels and the first bar starts on a pixel edge. With ratio 2 a narrow bar rounded up by one
-// pixel would read as wide; on the grid every narrow bar has the same width, so the code reads
-// back at screen resolutions too. On a PDF (96 units per inch) the grid is the 96 dpi pixel,
-// which keeps the bars regular when the page is rasterised at 150, 300 or 600 dpi.
+// The bars are drawn on the device's pixel grid (the printer's dots, the picture's pixels), so
+// no edge is smeared into grey. The PDF's grid is fine enough (1/1200 inch) to keep every width.
 void PaintBarcode(QPainter& painter, const BarcodeItem& barcode, const Rect& box) {
     const QTransform device = painter.deviceTransform();
-    const double scale = device.m11();
-    const QPointF origin = device.map(QPointF(box.left, box.top));
-    const QPointF far_corner = device.map(QPointF(box.Right(), box.Bottom()));
-    ItfGeometry grid;
-    grid.module = std::max(1.0, std::round(scale));
-    grid.margin = ItfGeometry{}.margin * scale;
-    const Rect device_box{std::round(origin.x() + grid.margin) - grid.margin, origin.y(),
-                          far_corner.x() - origin.x(), far_corner.y() - origin.y()};
+    const QPointF origin = device.map(QPointF(0, 0));
     painter.save();
     painter.resetTransform();
-    for (const Rect& bar : ItfBars(barcode.text, device_box, grid)) {
-        painter.fillRect(ToQRect(bar), Qt::black);
-    }
+    for (const Rect& bar : ItfBarsOnGrid(barcode.text, box, device.m11()))
+        painter.fillRect(ToQRect(bar.Translated(std::round(origin.x()), std::round(origin.y()))),
+                         Qt::black);
     painter.restore();
 }
 
@@ -239,7 +231,8 @@ void WritePdf(const Document& document, const std::string& path) {
         QPdfWriter writer(&device);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setResolution(int(kPixelsPerInch));
+        // Device units of 1/1200 inch: the barcode's 1/100 inch module is a whole 12 of them.
+        writer.setResolution(kPdfDotsPerInch);
         writer.setCreator(QStringLiteral("wexoboleto"));
         writer.setTitle(QStringLiteral("Boletos"));
         QPainter painter;
@@ -248,7 +241,10 @@ void WritePdf(const Document& document, const std::string& path) {
         for (const Page& page : document.pages) {
             if (!first) writer.newPage();
             first = false;
+            painter.save();
+            painter.scale(kPdfDotsPerInch / kPixelsPerInch, kPdfDotsPerInch / kPixelsPerInch);
             PaintPage(painter, page);
+            painter.restore();
         }
         if (!painter.end()) throw Error("Não foi possível gravar o arquivo " + path);
     });
