@@ -80,7 +80,18 @@ TEST_F(CliPrint, HtmlAndPngPages) {
     const QImage first(QString::fromStdString(pages + "/page-001.png"));
     EXPECT_EQ(first.width(), 1240);  // A4 at 150 dpi
     EXPECT_EQ(first.height(), 1754);
-    EXPECT_EQ(testing::Barcodes(pages + "/page-002.png").substr(0, 5), "I2/5:");
+    // Each page's barcode, whole, as the fields command builds it.
+    ASSERT_EQ(Wexoboleto("fields " + Input()), 0) << err;
+    std::size_t at = 0;
+    for (int page = 1; page <= 3; ++page) {
+        at = out.find("\"BuildBarcode\": \"", at);
+        ASSERT_NE(at, std::string::npos);
+        at += 17;
+        const std::string barcode = out.substr(at, 44);
+        EXPECT_EQ(testing::Barcodes(pages + "/page-00" + std::to_string(page) + ".png"),
+                  "I2/5:" + barcode + "\n")
+            << page;
+    }
 }
 
 TEST_F(CliPrint, FailuresGiveTheirStatusAndWriteNothing) {
