@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "batch/alias_ini.hpp"
 #include "batch/paradox_cursor.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
@@ -31,27 +31,81 @@ QString Q(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// The message with every occurrence of the password replaced, so no driver text can leak it.
-std::string Scrub(std::string message, const std::string& password) {
-    if (password.empty()) return message;
-    for (std::size_t at = message.find(password); at != std::string::npos;
-         at = message.find(password, at + 4)) {
-        message.replace(at, password.size(), "****");
+// Where the password keys' values lie in a connection string (ODBC "PWD=…;", "Password=…",
+// PostgreSQL options "password=…"): {begin, end} pairs. A value runs to the next ";", or is
+// {braced} or 'quoted'; the key is found in any case, at the start or after ";" or a blank.
+std::vector<std::pair<std::size_t, std::size_t>> SecretSpans(const std::string& text) {
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    const std::string upper = UpperAscii(text);
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+        if (i > 0 && upper[i - 1] != ';' && upper[i - 1] != ' ' && upper[i - 1] != '\t') continue;
+        std::size_t at = std::string::npos;
+        for (const char* key : {"PWD", "PASSWORD"}) {
+            if (upper.compare(i, std::char_traits<char>::length(key), key) == 0) {
+                at = i + std::char_traits<char>::length(key);
+            }
+        }
+        if (at == std::string::npos) continue;
+        while (at < upper.size() && upper[at] == ' ')
+            ++at;
+        if (at >= upper.size() || upper[at] != '=') continue;
+        std::size_t begin = at + 1;
+        while (begin < upper.size() && upper[begin] == ' ')
+            ++begin;
+        std::size_t end = begin;
+        if (begin < text.size() && (text[begin] == '{' || text[begin] == '\'')) {
+            const char close = text[begin] == '{' ? '}' : '\'';
+            end = text.find(close, begin + 1);
+            end = end == std::string::npos ? text.size() : end + 1;
+        } else {
+            end = std::min(text.find(';', begin), text.size());
+        }
+        if (end > begin) spans.emplace_back(begin, end);
+        i = end;
+    }
+    return spans;
+}
+
+// The connection string with its password values shown as "****".
+std::string MaskSecrets(std::string text) {
+    const auto spans = SecretSpans(text);
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it)
+        text.replace(it->first, it->second - it->first, "****");
+    return text;
+}
+
+// Every secret the settings hold: the password and those inside the connection strings.
+std::vector<std::string> Secrets(const ConnectionSettings& s) {
+    std::vector<std::string> secrets;
+    if (!s.password.empty()) secrets.push_back(s.password);
+    for (const std::string* text : {&s.database, &s.options}) {
+        for (const auto& [begin, end] : SecretSpans(*text)) {
+            std::string value = text->substr(begin, end - begin);
+            if ((value.front() == '{' || value.front() == '\'') && value.size() >= 2) {
+                value = value.substr(1, value.size() - 2);
+            }
+            if (!value.empty()) secrets.push_back(value);
+            secrets.push_back(text->substr(begin, end - begin));
+        }
+    }
+    return secrets;
+}
+
+// The message with every occurrence of every secret replaced, so no driver text can leak one.
+std::string Scrub(std::string message, const ConnectionSettings& s) {
+    for (const std::string& secret : Secrets(s)) {
+        for (std::size_t at = message.find(secret); at != std::string::npos;
+             at = message.find(secret, at + 4)) {
+            message.replace(at, secret.size(), "****");
+        }
     }
     return message;
 }
 
-std::string ErrorText(const QSqlError& error, const std::string& password) {
+std::string ErrorText(const QSqlError& error, const ConnectionSettings& s) {
     std::string text = Utf8(error.text().trimmed());
     if (text.empty()) text = "unknown database error";
-    return Scrub(FlattenLineBreaks(text), password);
-}
-
-// QSettings reads a value holding commas as a list; the options string wants it back whole.
-std::string SettingText(const QSettings& ini, const QString& key) {
-    const QVariant v = ini.value(key);
-    if (v.typeId() == QMetaType::QStringList) return Utf8(v.toStringList().join(","));
-    return Utf8(v.toString().trimmed());
+    return Scrub(FlattenLineBreaks(text), s);
 }
 
 std::string UniqueConnectionName(const std::string& alias) {
@@ -60,7 +114,7 @@ std::string UniqueConnectionName(const std::string& alias) {
 }
 
 std::string DescribeAlias(const ConnectionSettings& s) {
-    std::string where = s.driver + " " + s.database;
+    std::string where = s.driver + " " + MaskSecrets(s.database);
     if (!s.host.empty()) where += " on " + s.host;
     return "alias " + s.alias + " (" + where + ")";
 }
@@ -88,7 +142,7 @@ QSqlDatabase OpenDatabase(const ConnectionSettings& s, const std::string& name) 
     if (!s.password.empty()) db.setPassword(Q(s.password));
     if (!s.options.empty()) db.setConnectOptions(Q(s.options));
     if (!db.open()) {
-        const std::string reason = ErrorText(db.lastError(), s.password);
+        const std::string reason = ErrorText(db.lastError(), s);
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(Q(name));
         throw Error("Não foi possível abrir " + DescribeAlias(s) + ": " + reason);
@@ -152,7 +206,7 @@ class SqlTableCursor : public TableCursor {
             const QString sql =
                 QStringLiteral("select * from %1 order by SEQUENCIA").arg(kIntegrationTable);
             if (!query.exec(sql)) {
-                const std::string reason = ErrorText(query.lastError(), settings_.password);
+                const std::string reason = ErrorText(query.lastError(), settings_);
                 throw Error("Não foi possível abrir a tabela " + std::string(kIntegrationTable) +
                             " (" + DescribeAlias(settings_) + "): " + reason);
             }
@@ -163,7 +217,7 @@ class SqlTableCursor : public TableCursor {
                 rows_.push_back(query.record());
             if (query.lastError().isValid()) {
                 throw Error("Não foi possível ler a tabela " + std::string(kIntegrationTable) +
-                            ": " + ErrorText(query.lastError(), settings_.password));
+                            ": " + ErrorText(query.lastError(), settings_));
             }
         }
         CloseDatabase(name_);
@@ -217,18 +271,20 @@ ConnectionSettings LoadAlias(const std::string& alias, const std::string& config
     } else if (!QFileInfo(ini_path).isFile()) {
         throw Error("Arquivo de configuração não encontrado: " + config_file);
     }
-    QSettings ini(ini_path, QSettings::IniFormat);
-    if (!ini.childGroups().contains(Q(alias))) return s;
-    ini.beginGroup(Q(alias));
-    const std::string driver = SettingText(ini, "Driver");
+    // A file that is there is followed to the letter: a section it lacks is an error, never
+    // the local default database in its place.
+    const AliasIni ini = AliasIni::Read(Utf8(ini_path));
+    const IniSection& section = ini.Section(alias);
+    const std::string driver = section.Text("Driver");
     if (!driver.empty()) s.driver = UpperAscii(driver);
-    const std::string database = SettingText(ini, "Database");
-    s.host = SettingText(ini, "Host");
-    s.port = ToIntOrZero(SettingText(ini, "Port"));
-    s.user = SettingText(ini, "User");
-    s.options = SettingText(ini, "Options");
-    s.password = SettingText(ini, "Password");
-    const std::string password_env = SettingText(ini, "PasswordEnv");
+    const std::string database = section.Text("Database");
+    s.host = section.Text("Host");
+    const std::string port = section.Text("Port");
+    s.port = port.empty() ? -1 : ToIntOrZero(port);
+    s.user = section.Text("User");
+    s.options = section.Text("Options");
+    s.password = section.Text("Password");
+    const std::string password_env = section.Text("PasswordEnv");
     if (!password_env.empty()) {
         const char* value = std::getenv(password_env.c_str());
         if (value == nullptr) {
@@ -237,13 +293,14 @@ ConnectionSettings LoadAlias(const std::string& alias, const std::string& config
         }
         s.password = value;
     }
+    const QDir ini_dir = QFileInfo(ini_path).absoluteDir();
     if (s.driver == kParadoxDriver) {
         // The folder of the Paradox files; the INI file's own folder when not named.
-        s.database = Utf8(QFileInfo(ini_path).absoluteDir().absoluteFilePath(Q(database)));
+        s.database = Utf8(ini_dir.absoluteFilePath(Q(database)));
     } else if (!database.empty()) {
         const bool file_based = s.driver == "QSQLITE";
         s.database = file_based && database != ":memory:"
-                         ? Utf8(QFileInfo(ini_path).absoluteDir().absoluteFilePath(Q(database)))
+                         ? Utf8(ini_dir.absoluteFilePath(Q(database)))
                          : database;
     } else if (s.driver != "QSQLITE") {
         s.database.clear();
@@ -272,7 +329,7 @@ void ErpReceivables::Connect() {
     }
     OpenDatabase(settings_, connection_name_);
     if (!PrepareUpdate()) {
-        const std::string reason = ErrorText(update_->lastError(), settings_.password);
+        const std::string reason = ErrorText(update_->lastError(), settings_);
         Disconnect();
         throw Error(reason);
     }
@@ -300,7 +357,7 @@ std::variant<long long, std::string> ErpReceivables::Execute(const WriteBack& wr
     update_->bindValue(QStringLiteral(":Venc"),
                        QDate(static_cast<int>(ymd.year()), static_cast<int>(unsigned(ymd.month())),
                              static_cast<int>(unsigned(ymd.day()))));
-    if (!update_->exec()) return ErrorText(update_->lastError(), settings_.password);
+    if (!update_->exec()) return ErrorText(update_->lastError(), settings_);
     const long long rows = update_->numRowsAffected();
     // Without the count nobody can say the nosso número reached exactly one title.
     if (rows < 0)
@@ -345,7 +402,7 @@ WriteBackOutcome ErpReceivables::StoreAlone(WriteBack write_back) {
             outcome.error = ErrorText(update_ != nullptr && update_->lastError().isValid()
                                           ? update_->lastError()
                                           : db.lastError(),
-                                      settings_.password);
+                                      settings_);
             db.rollback();
             Disconnect();
             return outcome;
@@ -365,7 +422,7 @@ WriteBackOutcome ErpReceivables::StoreAlone(WriteBack write_back) {
             return outcome;
         }
         if (!db.commit()) {
-            outcome.error = ErrorText(db.lastError(), settings_.password);
+            outcome.error = ErrorText(db.lastError(), settings_);
             db.rollback();
             return outcome;
         }

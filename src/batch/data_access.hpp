@@ -20,9 +20,11 @@
 // With PARADOX the integration table is the file zirovuzudadadavizWEXO.DB in that folder
 // (any case) with its .MB; AUTOMAC has to stay an SQL connection, since it is written to.
 //
-// A missing file or section means the embedded default: the SQLite database
-// automacao.sqlite in the program folder, holding both tables. Passwords never appear in any
-// message: a driver's error text is scrubbed of the password before it is passed on.
+// Without the file both aliases are the embedded default: the SQLite database
+// automacao.sqlite in the program folder, holding both tables. A file that is there is read
+// strictly (alias_ini.hpp) and must have a section for the alias. Passwords never appear in
+// any message: a password inside a connection string (ODBC "PWD=", "Password=") is shown as
+// "****", and a driver's error text is scrubbed of every password before it is passed on.
 #pragma once
 
 #include <chrono>
@@ -57,8 +59,9 @@ struct ConnectionSettings {
 };
 
 // Reads the alias from config_file (the INI file beside the program when empty and it exists);
-// falls back to the embedded default. Raises a wexo::Error for a named config file that does
-// not exist or an alias whose password variable is not set.
+// the embedded default when there is no file. Raises a wexo::Error for a named config file that
+// does not exist, a file AliasIni refuses, a file without the alias's section, or an alias
+// whose password variable is not set.
 ConnectionSettings LoadAlias(const std::string& alias, const std::string& config_file,
                              const std::string& program_folder);
 

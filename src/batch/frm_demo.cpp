@@ -273,9 +273,15 @@ void TfrmDemo::FormShow() {
 
 void TfrmDemo::BitBtn1Click() {
     try {
+        // Both aliases are read before anything else, so a mistake in their settings ends the
+        // run before it writes anything.
         if (table_ == nullptr) {
             table_ = OpenIntegrationTable(
                 LoadAlias(kIntegrationAlias, settings_.config_file, WexoBoleto1.ProgramFolder()));
+        }
+        if (erp_ == nullptr) {
+            erp_ = std::make_unique<ErpReceivables>(
+                LoadAlias(kErpAlias, settings_.config_file, WexoBoleto1.ProgramFolder()));
         }
         TableCursor& table = *table_;
         table.First();

@@ -76,6 +76,9 @@ RunResult RunBatch(const std::string& folder, const std::vector<std::string>& ex
 // password, a fresh random password, and a run with password in that variable that checks
 // (EXPECT) that neither password nor server_password appears on stdout or stderr.
 inline constexpr const char* kPasswordVariable = "WEXO_TEST_ERP_PASSWORD";
+// The INI section that keeps the integration table in automacao.sqlite beside the program.
+inline constexpr const char* kLocalIntegrationTable =
+    "[AUTOMACAO]\nDriver=QSQLITE\nDatabase=automacao.sqlite\n\n";
 std::string RandomPassword();
 RunResult RunBatchWithPassword(const std::string& folder, const std::string& password,
                                const std::string& server_password);

@@ -206,7 +206,8 @@ TEST(DatabaseFaults, AnErpLockedByAnotherWriterIsOneWarningPerRow) {
     CreateTwoTitles(integration);
     CreateTwoTitles(erp);
     std::ofstream(folder.File("wexoboleto-batch.ini"))
-        << "[AUTOMAC]\nDriver=QSQLITE\nDatabase=erp.sqlite\n";
+        << "[AUTOMACAO]\nDatabase=automacao.sqlite\n\n[AUTOMAC]\nDriver=QSQLITE\nDatabase=erp."
+           "sqlite\n";
     const auto start = std::chrono::steady_clock::now();
 
     RunResult run;

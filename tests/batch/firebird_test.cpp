@@ -436,7 +436,8 @@ TEST_F(Firebird, AStoppedServerWithholdsTheRemittanceAndEndsWithStatus3) {
     CreateDatabase(folder.File("automacao.sqlite"), {BancoDoBrasilRow(1, "20481", "101"), second},
                    {});
     Fill({}, {{"20481", "2027-01-15", "", ""}, {"20482", "2027-01-20", "", ""}});
-    std::ofstream(folder.File("wexoboleto-batch.ini")) << server.IniSection("AUTOMAC");
+    std::ofstream(folder.File("wexoboleto-batch.ini"))
+        << kLocalIntegrationTable << server.IniSection("AUTOMAC");
     server.Stop();
 
     const RunResult run = Run(server.Password());
@@ -457,7 +458,8 @@ TEST_F(Firebird, AStoppedServerWithholdsTheRemittanceAndEndsWithStatus3) {
 TEST_F(Firebird, AFailedLoginNeverShowsThePassword) {
     CreateDatabase(folder.File("automacao.sqlite"), {BancoDoBrasilRow(1, "20481", "101")}, {});
     Fill({}, {{"20481", "2027-01-15", "", ""}});
-    std::ofstream(folder.File("wexoboleto-batch.ini")) << server.IniSection("AUTOMAC");
+    std::ofstream(folder.File("wexoboleto-batch.ini"))
+        << kLocalIntegrationTable << server.IniSection("AUTOMAC");
 
     const std::string wrong = "wrong" + server.Password().substr(2);
     const std::string refused = "Your user name and password are not defined";

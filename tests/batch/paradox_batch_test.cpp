@@ -318,7 +318,7 @@ TEST(ParadoxBatchWindow, StagesTheMemoOfEachRowAndTheNullRowAsEmpty) {
     WriteBytes(folder.File("dados/zirovuzudadadavizWEXO.DB"), TableWithTenDigitNossoNumeros());
     fs::copy_file(FixtureTable(".MB"), folder.File("dados/zirovuzudadadavizWEXO.MB"));
     std::ofstream(folder.File("wexoboleto-batch.ini"))
-        << "[AUTOMACAO]\nDriver=PARADOX\nDatabase=dados\n";
+        << "[AUTOMACAO]\nDriver=PARADOX\nDatabase=dados\n\n[AUTOMAC]\nDatabase=automacao.sqlite\n";
     CreateDatabase(folder.File("automacao.sqlite"), {}, TitlesOfTheTable());
 
     std::ostringstream out, err;

@@ -275,7 +275,8 @@ TEST_F(Postgres, AStoppedServerWithholdsTheRemittanceAndEndsWithStatus3) {
     CreateDatabase(folder.File("automacao.sqlite"), {BancoDoBrasilRow(1, "20481", "101"), second},
                    {});
     Fill({}, {{"20481", "2027-01-15", "", ""}, {"20482", "2027-01-20", "", ""}});
-    std::ofstream(folder.File("wexoboleto-batch.ini")) << cluster.IniSection("AUTOMAC");
+    std::ofstream(folder.File("wexoboleto-batch.ini"))
+        << kLocalIntegrationTable << cluster.IniSection("AUTOMAC");
     cluster.Stop();
 
     const RunResult run = Run(cluster.Password());
@@ -295,7 +296,8 @@ TEST_F(Postgres, AStoppedServerWithholdsTheRemittanceAndEndsWithStatus3) {
 TEST_F(Postgres, AFailedLoginNeverShowsThePassword) {
     CreateDatabase(folder.File("automacao.sqlite"), {BancoDoBrasilRow(1, "20481", "101")}, {});
     Fill({}, {{"20481", "2027-01-15", "", ""}});
-    std::ofstream(folder.File("wexoboleto-batch.ini")) << cluster.IniSection("AUTOMAC");
+    std::ofstream(folder.File("wexoboleto-batch.ini"))
+        << kLocalIntegrationTable << cluster.IniSection("AUTOMAC");
 
     const std::string wrong = "wrong" + cluster.Password().substr(2);
     const RunResult erp_refused = Run(wrong);
