@@ -147,7 +147,7 @@ void TWexoBoletoFCFortesFr::RLBand3BeforePrint() {
     txtValorCarne->text = title.ValorDocumento.Format();
     txtNossoNumeroCarne->text = nosso_numero;
     txtNomeSacadoCarne->text = title.Sacado.NomeSacado;
-    txtCPF->text = title.Sacado.CNPJCPF;
+    txtCPF->text = PayerDocumentText(title.Sacado.CNPJCPF);
 
     txtNumeroBanco->text = BankNumberText(engine.Banco.Numero(), engine.Banco.Digito());
     txtLocal->text = title.LocalPagamento;

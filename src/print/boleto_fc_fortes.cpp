@@ -15,6 +15,13 @@ Report& ChosenReport(TWexoBoletoFCFortesFr& form, TWexoBolLayOut layout) {
     return layout == TWexoBolLayOut::lCarne ? form.BoletoCarne : form.LayoutBoleto;
 }
 
+// The report's pages, dated by the engine's clock like everything else the engine makes.
+Document RunDated(Report& report, const TWexoBoleto& engine) {
+    Document pages = RunReport(report);
+    pages.created = engine.clock().Now();
+    return pages;
+}
+
 }  // namespace
 
 InteractiveOutput QtInteractiveOutput() {
@@ -31,7 +38,7 @@ InteractiveOutput QtInteractiveOutput() {
 Document TWexoBoletoFCFortes::PreparePages() {
     TWexoBoletoFCClass::Print();
     const auto form = std::make_unique<TWexoBoletoFCFortesFr>(*this);
-    return RunReport(ChosenReport(*form, LayOut));
+    return RunDated(ChosenReport(*form, LayOut), *WexoBoleto());
 }
 
 void TWexoBoletoFCFortes::Print() {
@@ -44,7 +51,7 @@ void TWexoBoletoFCFortes::Print() {
     if (Filtro == TWexoBoletoFCFiltro::fiNenhum) {
         Document pages;
         try {
-            pages = RunReport(report);
+            pages = RunDated(report, *WexoBoleto());
         } catch (const std::exception& e) {
             Interactive.show_error(e.what());
             return;
@@ -57,7 +64,7 @@ void TWexoBoletoFCFortes::Print() {
         return;
     }
 
-    const Document pages = RunReport(report);
+    const Document pages = RunDated(report, *WexoBoleto());
     TRLSaveFilter& filter =
         Filtro == TWexoBoletoFCFiltro::fiPDF ? form->RLPDFFilter1 : form->RLHTMLFilter1;
     filter.FileName = OutputPath();

@@ -5,6 +5,7 @@
 #include "print/html_renderer.hpp"
 #include "print/qt_renderer.hpp"
 #include "util/text.hpp"
+#include "util/validador.hpp"
 
 namespace wexo {
 
@@ -22,6 +23,23 @@ std::string DocumentPrefix(TWexoPessoa tipo) {
             break;
     }
     return "DOC.: ";
+}
+
+std::string PayerDocumentText(const std::string& stored) {
+    std::string digits;
+    for (char c : stored) {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        } else if (c != '.' && c != '-' && c != '/' && c != ' ') {
+            return stored;
+        }
+    }
+    if (digits.size() != 11 && digits.size() != 14) return stored;
+    TWexoValidador validator;
+    validator.TipoDocto =
+        digits.size() == 11 ? TWexoValTipoDocto::docCPF : TWexoValTipoDocto::docCNPJ;
+    validator.SetDocumento(digits);
+    return validator.FormatDocument();
 }
 
 TWexoBoletoFCFortesFr::TWexoBoletoFCFortesFr(TWexoBoletoFCFortes& owner) : BoletoFC(&owner) {

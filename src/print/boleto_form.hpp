@@ -200,5 +200,9 @@ class TWexoBoletoFCFortesFr {
 std::string BankNumberText(int numero, int digito);
 // "CPF: ", "CNPJ: " or "DOC.: " for the beneficiary's kind of inscription.
 std::string DocumentPrefix(TWexoPessoa tipo);
+// The payer's CPF or CNPJ as printed: in its mask (111.444.777-35, 11.222.333/0001-81) when it
+// holds 11 or 14 digits and nothing else but dots, dashes, slashes and blanks; otherwise as
+// stored.
+std::string PayerDocumentText(const std::string& stored);
 
 }  // namespace wexo

@@ -248,19 +248,7 @@ std::string RenderHtml(const Document& document, const std::string& title) {
 }
 
 void WriteHtml(const Document& document, const std::string& path) {
-    const std::string html = RenderHtml(document);
-    SaveFileAtomically(path, [&](QIODevice& device) {
-        // A short write is no error yet; the write after it names the reason (a full disk).
-        for (std::size_t done = 0; done < html.size();) {
-            const qint64 n =
-                device.write(html.data() + done, static_cast<qint64>(html.size() - done));
-            if (n <= 0) {
-                throw Error("Não foi possível gravar o arquivo " + path + ": " +
-                            device.errorString().toStdString());
-            }
-            done += static_cast<std::size_t>(n);
-        }
-    });
+    SaveFileAtomically(path, RenderHtml(document));
 }
 
 }  // namespace wexo

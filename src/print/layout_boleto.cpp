@@ -317,7 +317,7 @@ void TWexoBoletoFCFortesFr::RLBand1BeforePrint() {
     txtValorDocumento2->text = title.ValorDocumento.Format();
     txtInstrucoes2->text = JoinLines(InstructionLines, "\n");
     txtNomeSacado2->text = title.Sacado.NomeSacado;
-    txtCpfCnpjSacado2->text = title.Sacado.CNPJCPF;
+    txtCpfCnpjSacado2->text = PayerDocumentText(title.Sacado.CNPJCPF);
     txtEnderecoSacado2->text =
         title.Sacado.Logradouro + " " + title.Sacado.Numero + title.Sacado.Complemento;
     txtCidadeSacado2->text = title.Sacado.CEP + " " + title.Sacado.Cidade + " " + title.Sacado.UF;

@@ -20,6 +20,8 @@
 #include <variant>
 #include <vector>
 
+#include "util/date.hpp"
+
 namespace wexo {
 
 inline constexpr double kPixelsPerInch = 96.0;
@@ -164,6 +166,9 @@ struct Page {
 
 struct Document {
     std::vector<Page> pages;
+    // When the pages were prepared, by the engine's clock: the PDF's creation date. No date:
+    // the moment the PDF is written.
+    DateTime created;
 };
 
 }  // namespace wexo

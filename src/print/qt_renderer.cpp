@@ -1,9 +1,12 @@
 #include "print/qt_renderer.hpp"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QHashSeed>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -166,6 +169,23 @@ void PaintItem(QPainter& painter, const Item& item, const Rect& box) {
     }
 }
 
+// Qt dates a PDF with the moment it is written, "(D:YYYYMMDDHHMMSS" and the time zone. The date
+// becomes when instead, without a zone, in place: blanks after the string keep every byte offset
+// of the file where Qt put it.
+void StampCreationDate(QByteArray& pdf, const DateTime& when) {
+    const QByteArray key = "/CreationDate (";
+    const qsizetype start = pdf.indexOf(key);
+    if (start < 0) return;
+    const qsizetype open = start + key.size() - 1;
+    const qsizetype close = pdf.indexOf(')', open);
+    const std::string stamp =
+        "(D:" + when.date().Format("yyyymmdd") + when.FormatTime("hhnnss") + ")";
+    if (close < 0 || close - open + 1 < qsizetype(stamp.size())) return;
+    QByteArray replacement(stamp.data(), qsizetype(stamp.size()));
+    replacement.append(QByteArray(close - open + 1 - replacement.size(), ' '));
+    pdf.replace(open, replacement.size(), replacement);
+}
+
 // Paints pages onto the printer or the preview's printer.
 void PaintOnPrinter(QPrinter& printer, const Document& document) {
     printer.setFullPage(true);
@@ -227,8 +247,14 @@ void PaintDocument(QPagedPaintDevice& device, const Document& document) {
 
 void WritePdf(const Document& document, const std::string& path) {
     EnsureQtApplication();
-    SaveFileAtomically(path, [&](QIODevice& device) {
-        QPdfWriter writer(&device);
+    // Qt's PDF writer lists the fonts in the order of a hash table, which a random seed per
+    // process reorders from run to run.
+    QHashSeed::setDeterministicGlobalSeed();
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         // Device units of 1/1200 inch: the barcode's 1/100 inch module is a whole 12 of them.
@@ -247,7 +273,9 @@ void WritePdf(const Document& document, const std::string& path) {
             painter.restore();
         }
         if (!painter.end()) throw Error("Não foi possível gravar o arquivo " + path);
-    });
+    }
+    if (!document.created.date().IsNull()) StampCreationDate(pdf, document.created);
+    SaveFileAtomically(path, std::string_view(pdf.constData(), std::size_t(pdf.size())));
 }
 
 void SaveFileAtomically(const std::string& path, const std::function<void(QIODevice&)>& write) {
@@ -263,6 +291,21 @@ void SaveFileAtomically(const std::string& path, const std::function<void(QIODev
         throw Error("Não foi possível gravar o arquivo " + path + ": " +
                     file.errorString().toStdString());
     }
+}
+
+void SaveFileAtomically(const std::string& path, std::string_view bytes) {
+    SaveFileAtomically(path, [&](QIODevice& device) {
+        // A short write is no error yet; the write after it names the reason (a full disk).
+        for (std::size_t done = 0; done < bytes.size();) {
+            const qint64 n =
+                device.write(bytes.data() + done, static_cast<qint64>(bytes.size() - done));
+            if (n <= 0) {
+                throw Error("Não foi possível gravar o arquivo " + path + ": " +
+                            device.errorString().toStdString());
+            }
+            done += static_cast<std::size_t>(n);
+        }
+    });
 }
 
 QImage RenderPageImage(const Page& page, int dpi) {

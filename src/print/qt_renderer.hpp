@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "print/page_model.hpp"
@@ -48,7 +49,11 @@ void PaintDocument(QPagedPaintDevice& device, const Document& document);
 // that name as it was. Raises wexo::Error naming path; what write raises passes through.
 void SaveFileAtomically(const std::string& path, const std::function<void(QIODevice&)>& write);
 
-// Writes every page into one A4 PDF file at path (the name is used as given).
+// Writes bytes as SaveFileAtomically does.
+void SaveFileAtomically(const std::string& path, std::string_view bytes);
+
+// Writes every page into one A4 PDF file at path (the name is used as given). The same document
+// gives the same bytes: the creation date is the document's, and nothing random goes in.
 void WritePdf(const Document& document, const std::string& path);
 
 // The page as a picture at dpi dots per inch.

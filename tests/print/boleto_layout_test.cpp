@@ -192,7 +192,7 @@ TEST_F(Layout, BookletCouponShowsTheSameValuesInStubAndForm) {
         {"txtValorCarne", "1.235,67"},
         {"txtNossoNumeroCarne", "12345670000000101"},
         {"txtNomeSacadoCarne", "Cliente Número 1"},
-        {"txtCPF", "11144477735"},
+        {"txtCPF", "111.444.777-35"},
         {"txtNumeroBanco", "001-9"},
         {"txtLinhaDigitavelCarne", engine.Banco.BuildTypeableLine(barcode)},
         {"txtLocal", "Pagar preferencialmente nas agencias do Banco do Brasil"},
@@ -209,7 +209,7 @@ TEST_F(Layout, BookletCouponShowsTheSameValuesInStubAndForm) {
         {"txtValorCar", "1.235,67"},
         {"mIntrucoes", "Referente à parcela 1"},
         {"txtNomeSacado", "Cliente Número 1"},
-        {"txtCPFCarne2", "11144477735"},
+        {"txtCPFCarne2", "111.444.777-35"},
         {"txtEndSacado", "Av. Paulista 1001"},
         {"txtCidadeSacado", "01310-100 São Paulo SP"},
     };
@@ -284,6 +284,33 @@ TEST_F(Layout, BeneficiaryCarriesItsDocumentPrefix) {
         EXPECT_EQ(page.TextOf("txtNomeCedente4"), c.shown);
         EXPECT_EQ(page.TextOf("txtNomeCedente2"), c.shown);
         EXPECT_EQ(page.TextOf("txtNomeCedente3"), "Loja");
+    }
+}
+
+TEST_F(Layout, PayerDocumentPrintsInItsMask) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"11144477735", "111.444.777-35"},
+        {"11222333000181", "11.222.333/0001-81"},
+        {"111.444.777-35", "111.444.777-35"},
+        {"11.222.333/0001-81", "11.222.333/0001-81"},
+        {"11 222 333 0001 81", "11.222.333/0001-81"},
+        {"1114447773", "1114447773"},  // neither 11 nor 14 digits: as stored
+        {"X-99", "X-99"},
+        {"", ""},
+    };
+    TWexoTitulo& t = AddSampleTitle(BancoDoBrasil(), 1);
+    engine.ComprovanteEntrega = true;
+    for (const auto& [stored, shown] : cases) {
+        EXPECT_EQ(PayerDocumentText(stored), shown) << stored;
+        t.Sacado.CNPJCPF = stored;
+        fc.LayOut = TWexoBolLayOut::lPadrao;
+        const Page standard = fc.PreparePages().pages.at(0);
+        EXPECT_EQ(Texts(standard, "txtCpfCnpjSacado2"), Strings{shown});
+        EXPECT_EQ(Texts(standard, "txtCpfCnpjSacado3"), Strings{shown});
+        fc.LayOut = TWexoBolLayOut::lCarne;
+        const Page booklet = fc.PreparePages().pages.at(0);
+        EXPECT_EQ(Texts(booklet, "txtCPF"), Strings{shown});
+        EXPECT_EQ(Texts(booklet, "txtCPFCarne2"), Strings{shown});
     }
 }
 

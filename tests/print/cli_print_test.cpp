@@ -94,6 +94,32 @@ TEST_F(CliPrint, HtmlAndPngPages) {
     }
 }
 
+// Two runs with the same input and --now write the same bytes; the PDF is dated by --now.
+TEST_F(CliPrint, SameInputAndNowGiveTheSameBytes) {
+    const std::string now = "--now 2026-12-15T10:00:00 ";
+    for (const char* run : {"a", "b"}) {
+        const std::string out = dir_ / run;
+        ASSERT_EQ(Wexoboleto(now + "pdf " + Input() + " --out '" + out + ".pdf'"), 0) << err;
+        ASSERT_EQ(Wexoboleto(now + "html " + Input() + " --out '" + out + ".html'"), 0) << err;
+        ASSERT_EQ(Wexoboleto(now + "png " + Input() + " --out '" + out + "-png'"), 0) << err;
+    }
+    for (const std::string file : {".pdf", ".html", "-png/page-001.png", "-png/page-003.png"}) {
+        const std::string a = testing::ReadFile(dir_ / ("a" + file));
+        EXPECT_FALSE(a.empty()) << file;
+        EXPECT_TRUE(a == testing::ReadFile(dir_ / ("b" + file))) << file;
+    }
+    const std::string pdf = testing::ReadFile(dir_ / "a.pdf");
+    EXPECT_NE(pdf.find("/CreationDate (D:20261215100000)"), std::string::npos);
+    EXPECT_NE(testing::Run("pdfinfo '" + (dir_ / "a.pdf") + "'").find("Dec 15 10:00:00 2026"),
+              std::string::npos);
+
+    ASSERT_EQ(Wexoboleto("--now 2027-03-01T08:30:05 pdf " + Input() + " --out '" +
+                         (dir_ / "c.pdf") + "'"),
+              0);
+    EXPECT_NE(testing::ReadFile(dir_ / "c.pdf").find("/CreationDate (D:20270301083005)"),
+              std::string::npos);
+}
+
 TEST_F(CliPrint, FailuresGiveTheirStatusAndWriteNothing) {
     const std::string pdf = dir_ / "x.pdf";
     EXPECT_EQ(Wexoboleto("pdf " + Input() + " --out '" + pdf + "' --layout lOutro"), 2);
