@@ -51,7 +51,7 @@ std::string TWexoBancoBrasil::RemittanceHeader240(std::int32_t file_number) {
         .Lit(143, 143, "1")
         .Num(144, 151, now.date().Format("ddmmyyyy"))
         .Num(152, 157, now.FormatTime("hhnnss"))
-        .Num(158, 163, file_number)
+        .Num(158, 163, file_number, "NumeroArquivo")
         .Lit(164, 166, "030")
         .Lit(167, 171, "00000")
         .Spaces(172, 191)
@@ -85,7 +85,7 @@ std::string TWexoBancoBrasil::RemittanceHeader240(std::int32_t file_number) {
         .Alpha(74, 103, UpperAscii(c.Nome))
         .Spaces(104, 143)
         .Spaces(144, 183)
-        .Num(184, 191, file_number)
+        .Num(184, 191, file_number, "NumeroArquivo")
         .Num(192, 199, now.date().Format("ddmmyyyy"))
         .Lit(200, 207, "00000000")
         .Spaces(208, 240);

@@ -94,7 +94,7 @@ std::string TWexoBancoBrasil::RemittanceHeader400(std::int32_t file_number) {
         .Lit(77, 79, "001")
         .Alpha(80, 94, "BANCO DO BRASIL")
         .Num(95, 100, Now().date().Format("ddmmyy"))
-        .Num(101, 107, file_number);
+        .Num(101, 107, file_number, "NumeroArquivo");
     if (long_convenio) {
         r.Spaces(108, 129).Num(130, 136, convenio).Spaces(137, 394);
     } else {

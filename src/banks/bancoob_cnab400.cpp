@@ -34,7 +34,7 @@ std::string TWexoBancoob::RemittanceHeader400(std::int32_t file_number) {
         .Fitted(47, 76, RightAligned(c.Nome, 30))
         .Alpha(77, 94, "756BANCOOBCED")
         .Num(95, 100, Now().date().Format("ddmmyy"))
-        .Num(101, 107, file_number)
+        .Num(101, 107, file_number, "NumeroArquivo")
         .Spaces(108, 394)
         .Lit(395, 400, "000001");
     return UpperAscii(r.Finish());

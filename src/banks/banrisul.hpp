@@ -39,6 +39,9 @@ class TWexoBanrisul : public TWexoBancoClass {
     // Numbers the "*****" of every segment in lines (editing the entries) and sums the values
     // of the segments P into the lot trailer. REQUIRES: every detail is already in lines.
     std::string RemittanceTrailer240(TRemittanceLines& lines) override;
+    // CNAB 240: segments P and Q, and R for a title with a fine.
+    std::int32_t DetailRecordCount(TWexoLayoutRemessa layout,
+                                   const TWexoTitulo& title) const override;
     // The CNAB 240 trailer numbers the segments already in the file.
     bool TrailerReadsEntries(TWexoLayoutRemessa layout) const override {
         return layout == TWexoLayoutRemessa::c240;

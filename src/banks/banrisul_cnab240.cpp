@@ -58,6 +58,10 @@ std::int64_t SegmentPValue(std::string_view record) {
     return value;
 }
 
+bool HasFine(const TWexoTitulo& t) {
+    return t.PercentualMulta > 0;
+}
+
 bool IsSegmentP(std::string_view record) {
     return Copy(record, 1, 8) == "04100013" && Copy(record, 14, 1) == "P";
 }
@@ -86,7 +90,7 @@ std::string TWexoBanrisul::RemittanceHeader240(std::int32_t file_number) {
         .Spaces(133, 142)
         .Lit(143, 143, "1")
         .Num(144, 157, now.date().Format("ddmmyyyy") + now.FormatTime("hhnnss"))
-        .Num(158, 163, file_number)
+        .Num(158, 163, file_number, "NumeroArquivo")
         .Lit(164, 166, "040")
         .Lit(167, 171, "00000")
         .Spaces(172, 240);
@@ -111,7 +115,7 @@ std::string TWexoBanrisul::RemittanceHeader240(std::int32_t file_number) {
         .Spaces(73, 73)
         .Fitted(74, 103, RightAligned(c.Nome, 30))
         .Spaces(104, 183)
-        .Num(184, 191, file_number)
+        .Num(184, 191, file_number, "NumeroArquivo")
         .Num(192, 199, now.date().Format("ddmmyyyy"))
         .Lit(200, 207, "00000000")
         .Spaces(208, 240);
@@ -120,8 +124,14 @@ std::string TWexoBanrisul::RemittanceHeader240(std::int32_t file_number) {
 
 std::string TWexoBanrisul::RemittanceDetail240(TWexoTitulo& title) {
     std::string detail = TwoRecords(SegmentP(title), SegmentQ(title));
-    if (title.PercentualMulta > 0) detail += "\r\n" + SegmentR(title);
+    if (HasFine(title)) detail += "\r\n" + SegmentR(title);
     return detail;
+}
+
+std::int32_t TWexoBanrisul::DetailRecordCount(TWexoLayoutRemessa layout,
+                                              const TWexoTitulo& title) const {
+    if (layout != TWexoLayoutRemessa::c240) return 1;
+    return HasFine(title) ? 3 : 2;
 }
 
 std::string TWexoBanrisul::SegmentP(TWexoTitulo& t) {

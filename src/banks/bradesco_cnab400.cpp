@@ -29,7 +29,7 @@ std::string TWexoBancoBradesco::RemittanceHeader400(std::int32_t file_number) {
         .Num(95, 100, Now().date().Format("ddmmyy"))
         .Spaces(101, 108)
         .Lit(109, 110, "MX")
-        .Num(111, 117, file_number)
+        .Num(111, 117, file_number, "NumeroArquivo")
         .Spaces(118, 394)
         .Lit(395, 400, "000001");
     return UpperAscii(r.Finish());

@@ -54,7 +54,7 @@ std::string TWexoCaixaEconomica::RemittanceHeader240(std::int32_t file_number) {
         .Lit(143, 143, "1")
         .Num(144, 151, Ddmmyyyy(now.date()))
         .Num(152, 157, now.FormatTime("hhnnss"))
-        .Num(158, 163, file_number)
+        .Num(158, 163, file_number, "NumeroArquivo")
         .Lit(164, 166, "050")
         .Lit(167, 171, "00000")
         .Zeros(172, 191)
@@ -82,7 +82,7 @@ std::string TWexoCaixaEconomica::RemittanceHeader240(std::int32_t file_number) {
         .AsStored(74, 103, c.Nome, Picture::Alphanumeric)
         .Spaces(104, 143)
         .Spaces(144, 183)
-        .Num(184, 191, file_number)
+        .Num(184, 191, file_number, "NumeroArquivo")
         .Num(192, 199, Ddmmyyyy(now.date()))
         .Lit(200, 207, "00000000")
         .Spaces(208, 240);

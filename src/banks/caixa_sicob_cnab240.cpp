@@ -52,7 +52,7 @@ std::string TWexoCaixaEconomicaSICOB::RemittanceHeader240(std::int32_t file_numb
         .Lit(143, 143, "1")
         .Num(144, 151, Ddmmyyyy(now.date()))
         .Num(152, 157, now.FormatTime("hhnnss"))
-        .Num(158, 163, file_number)
+        .Num(158, 163, file_number, "NumeroArquivo")
         .Lit(164, 166, "030")
         .Lit(167, 171, "00000")
         .Spaces(172, 191)
@@ -80,7 +80,7 @@ std::string TWexoCaixaEconomicaSICOB::RemittanceHeader240(std::int32_t file_numb
         .Fitted(74, 103, PadLeftTo(FlattenLineBreaks(c.Nome), 30, ' '))
         .Spaces(104, 143)
         .Spaces(144, 183)
-        .Num(184, 191, file_number)
+        .Num(184, 191, file_number, "NumeroArquivo")
         .Num(192, 199, Ddmmyyyy(now.date()))
         .Spaces(200, 207)
         .Spaces(208, 240);

@@ -32,6 +32,9 @@ class TWexoBancoItau : public TWexoBancoClass {
     std::string RemittanceHeader400(std::int32_t file_number) override;
     std::string RemittanceDetail400(TWexoTitulo& title) override;
     std::string RemittanceTrailer400(TRemittanceLines& lines) override;
+    // CNAB 400: two records for a "61" title with messages, one otherwise.
+    std::int32_t DetailRecordCount(TWexoLayoutRemessa layout,
+                                   const TWexoTitulo& title) const override;
 
     // One lot "0001": file and lot header, segments P and Q per title, lot and file trailer.
     std::string RemittanceHeader240(std::int32_t file_number) override;

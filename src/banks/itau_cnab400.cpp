@@ -27,6 +27,11 @@ bool UsesCarteiraForm(const TWexoTitulo& title) {
     return false;
 }
 
+// A "61" title's messages go in a "62" record after it.
+bool HasMessageRecord(const TWexoTitulo& title) {
+    return !title.Mensagem.empty();
+}
+
 // Occurrence code of the common form per occurrence kind; kinds past the table register.
 constexpr std::array<const char*, 33> kOccurrenceCodes = {
     "01", "02", "01", "04", "05", "01", "01", "06", "09", "18", "01",
@@ -108,8 +113,14 @@ std::string TWexoBancoItau::RemittanceHeader400(std::int32_t) {
 std::string TWexoBancoItau::RemittanceDetail400(TWexoTitulo& title) {
     if (!UsesCarteiraForm(title)) return UpperAscii(CommonRecord400(title));
     std::string text = CarteiraRecord400(title);
-    if (!title.Mensagem.empty()) text += "\r\n" + MessageRecord400(title);
+    if (HasMessageRecord(title)) text += "\r\n" + MessageRecord400(title);
     return UpperAscii(text);
+}
+
+std::int32_t TWexoBancoItau::DetailRecordCount(TWexoLayoutRemessa layout,
+                                               const TWexoTitulo& title) const {
+    if (layout == TWexoLayoutRemessa::c240) return 2;
+    return UsesCarteiraForm(title) && HasMessageRecord(title) ? 2 : 1;
 }
 
 std::string TWexoBancoItau::CommonRecord400(TWexoTitulo& t) {

@@ -30,7 +30,7 @@ std::string TWexoBancoMercantil::RemittanceHeader400(std::int32_t file_number) {
         .Num(95, 100, Now().date().Format("ddmmyy"))
         .Spaces(101, 381)
         .Lit(382, 389, "01600   ")
-        .Num(390, 394, file_number)
+        .Num(390, 394, file_number, "NumeroArquivo")
         .Num(395, 400, "000001");
     return UpperAscii(r.Finish());
 }

@@ -45,7 +45,7 @@ std::string TWexoBancoSicredi::RemittanceHeader400(std::int32_t file_number) {
         .Alpha(80, 94, "SICREDI")
         .Num(95, 102, Now().date().Format("yyyymmdd"))
         .Spaces(103, 110)
-        .Num(111, 117, file_number)
+        .Num(111, 117, file_number, "NumeroArquivo")
         .Spaces(118, 390)
         .Lit(391, 394, "2.00")
         .Lit(395, 400, "000001");

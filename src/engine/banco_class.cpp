@@ -106,6 +106,17 @@ std::string TWexoBancoClass::RemittanceTrailer240(TRemittanceLines&) {
     return {};
 }
 
+std::int32_t TWexoBancoClass::DetailRecordCount(TWexoLayoutRemessa layout,
+                                                const TWexoTitulo&) const {
+    return layout == TWexoLayoutRemessa::c240 ? 2 : 1;
+}
+
+std::int64_t TWexoBancoClass::DetailRecordCapacity(TWexoLayoutRemessa layout) const {
+    constexpr std::int64_t kSequence240 = 99'999;   // positions 9-13 of every segment
+    constexpr std::int64_t kSequence400 = 999'999;  // positions 395-400 of every record
+    return layout == TWexoLayoutRemessa::c240 ? kSequence240 : kSequence400 - 2;
+}
+
 std::string TWexoBancoClass::RemittanceFileName() {
     TWexoBoleto& engine = Engine();
     const std::string& folder = engine.DirArqRemessa();

@@ -64,6 +64,17 @@ class TWexoBancoClass {
     // The engine's folder + NomeArqRemessa, or the first free "cbddmmNN.rem" of today.
     virtual std::string RemittanceFileName();
 
+    // Records the title takes in the layout: segments of the lot in CNAB 240 (P and Q unless
+    // the bank writes more), records in CNAB 400 (one unless the bank writes more). Must agree
+    // with what RemittanceDetail240/400 return: the engine adds them up to refuse, before
+    // writing anything, a file whose record numbers would not fit their fields.
+    virtual std::int32_t DetailRecordCount(TWexoLayoutRemessa layout,
+                                           const TWexoTitulo& title) const;
+    // How many detail records the layout's numbering holds: CNAB 240 numbers a lot's segments
+    // in five digits (99.999); CNAB 400 numbers every record of the file in six, the header
+    // and the trailer included (999.997 left for the titles).
+    virtual std::int64_t DetailRecordCapacity(TWexoLayoutRemessa layout) const;
+
     // True when the layout's trailer reads or edits the entries before it; the engine then
     // keeps the file in memory until the trailer is built. Other trailers need only the count,
     // and the file is written as it is built.

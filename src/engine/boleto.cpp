@@ -1,7 +1,9 @@
 #include "engine/boleto.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -58,6 +60,33 @@ std::FILE* CreateTemporaryBeside(const fs::path& target, std::string& name) {
         if (file != nullptr || errno != EEXIST) return file;
     }
     return nullptr;
+}
+
+// Refuses a file whose record numbers would not fit their fields, before anything is written:
+// the bank would read a repeated sequence number or a cut count as another file.
+void RequireRecordNumbersFit(TWexoBancoClass& rules, TWexoLayoutRemessa layout,
+                             const TListadeBoletos& titles) {
+    const std::int64_t capacity = rules.DetailRecordCapacity(layout);
+    std::int64_t records = 0;
+    std::int32_t most = 0;
+    std::int32_t least = INT32_MAX;
+    for (const auto& title : titles) {
+        const std::int32_t n = rules.DetailRecordCount(layout, *title);
+        records += n;
+        most = std::max(most, n);
+        least = std::min(least, n);
+    }
+    if (records <= capacity) return;
+    const std::string name = layout == TWexoLayoutRemessa::c240 ? "CNAB 240" : "CNAB 400";
+    if (most == least) {
+        throw Error(name + ": no máximo " + GroupThousands(capacity / most) +
+                    " títulos por arquivo para este banco");
+    }
+    // Titles of this bank take different numbers of records: the limit is in records.
+    throw Error(name + ": no máximo " + GroupThousands(capacity) +
+                " registros de título por arquivo para este banco; os " +
+                GroupThousands(static_cast<std::int64_t>(titles.Count())) +
+                " títulos deste arquivo ocupam " + GroupThousands(records));
 }
 
 }  // namespace
@@ -173,6 +202,7 @@ std::string TWexoBoleto::ChooseRemittancePath() {
 std::string TWexoBoleto::GenerateRemittance(std::int32_t file_number) {
     if (ListadeBoletos.Empty()) throw Error("Lista de Boletos está vazia");
     ChecarDadosObrigatorios();
+    RequireRecordNumbersFit(Banco.BankRules(), LayoutRemessa, ListadeBoletos);
     const std::string folder = DirArqRemessa();
     std::error_code ec;
     fs::create_directories(NativePath(folder), ec);

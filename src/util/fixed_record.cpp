@@ -79,13 +79,26 @@ FixedRecord& FixedRecord::Num(int from, int to, std::string_view value) {
 }
 
 FixedRecord& FixedRecord::Num(int from, int to, std::int64_t value) {
+    return Num(from, to, value, nullptr);
+}
+
+FixedRecord& FixedRecord::Num(int from, int to, std::int64_t value, const char* field_name) {
+    const std::string where = Where(name_, from, to);
     if (value < 0) {
-        throw Error("Valor negativo não pode ser gravado no arquivo remessa (" +
-                    Where(name_, from, to) + ")");
+        throw Error("Valor negativo não pode ser gravado no arquivo remessa (" + where + ")");
     }
     char digits[24];
     const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return Num(from, to, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    const auto length = static_cast<int>(end - digits);
+    // Cut to its field, a sequence number would repeat an earlier one and a count would
+    // disagree with the records: the bank would take or reject the file for the wrong reason.
+    if (length > to - from + 1) {
+        const std::string what = field_name != nullptr ? std::string(field_name) + " " : "Número ";
+        throw Error(what + std::string(digits, static_cast<std::size_t>(length)) +
+                    " não cabe no arquivo remessa (no máximo " + std::to_string(to - from + 1) +
+                    " dígitos: " + where + ")");
+    }
+    return Num(from, to, std::string_view(digits, static_cast<std::size_t>(length)));
 }
 
 FixedRecord& FixedRecord::Cents(int from, int to, Money value, const char* field_name) {

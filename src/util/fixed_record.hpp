@@ -8,9 +8,11 @@
 //     r.Alpha(34, 73, payer_name);
 //     return r.Finish();
 //
-// Num: right-aligned, "0"-filled; Alpha: left-aligned, blank-filled; both cut a longer value to
-// its first characters. Lit: a quoted value of exactly the field's width. Fitted: a value the
-// caller fitted itself (its own fill rule, visible at the call), exactly the field's width.
+// Num: right-aligned, "0"-filled; Alpha: left-aligned, blank-filled; both cut a longer text to
+// its first characters, but a number (sequences, counts, amounts, the file number) is never
+// cut: one too wide for its field raises wexo::Error. Lit: a quoted value of exactly the
+// field's width. Fitted: a value the caller fitted itself (its own fill rule, visible at the
+// call), exactly the field's width.
 // AsStored: a value the bank writes unpadded; it is fitted with the field's picture, so a
 // well-formed value comes out unchanged and a malformed one cannot break the record length.
 //
@@ -36,7 +38,10 @@ class FixedRecord {
     FixedRecord(const char* name, int length);
 
     FixedRecord& Num(int from, int to, std::string_view value);
+    // A number with more digits than the field raises wexo::Error naming the record and the
+    // positions, and field_name when given (the setting the user can change, "NumeroArquivo").
     FixedRecord& Num(int from, int to, std::int64_t value);
+    FixedRecord& Num(int from, int to, std::int64_t value, const char* field_name);
     // Whole cents, rounded half to even; field_name names the value in the error that a
     // negative amount or one with more digits than the field raises.
     FixedRecord& Cents(int from, int to, Money value, const char* field_name);

@@ -62,17 +62,6 @@ std::optional<Money> ParseNumber(std::string_view text, char decimal_mark, char 
     return Money::FromRaw(negative ? -raw : raw);
 }
 
-std::string GroupThousands(std::int64_t whole) {
-    std::string digits = std::to_string(whole);
-    std::string out;
-    const int n = static_cast<int>(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out.push_back('.');
-        out.push_back(digits[static_cast<std::size_t>(i)]);
-    }
-    return out;
-}
-
 // A non-negative decimal number: digits (most significant first) times ten to the exponent.
 struct Decimal {
     std::string digits;

@@ -174,6 +174,18 @@ std::string ZeroPadInt(int width, std::int64_t value) {
     return out;
 }
 
+std::string GroupThousands(std::int64_t value) {
+    const std::string digits = std::to_string(value);
+    const std::size_t sign = value < 0 ? 1 : 0;
+    std::string out = digits.substr(0, sign);
+    const std::size_t n = digits.size() - sign;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out.push_back('.');
+        out.push_back(digits[sign + i]);
+    }
+    return out;
+}
+
 std::string DigitsOnly(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -46,6 +46,10 @@ std::string ZeroPadInt(int width, std::int64_t value);
 // The same appended to out, with no string of its own: for fields written once per title.
 void AppendZeroPadInt(std::string& out, int width, std::int64_t value);
 
+// value in decimal with a "." between groups of three digits, as Brazilian texts write
+// counts: 49999 gives "49.999".
+std::string GroupThousands(std::int64_t value);
+
 // The characters "0" to "9" of text, in order.
 std::string DigitsOnly(std::string_view text);
 

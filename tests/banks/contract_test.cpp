@@ -3,7 +3,11 @@
 // naming the bank for a layout it does not write.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <tuple>
+#include <vector>
 
 #include "engine/banco_class.hpp"
 #include "support/engine_fixture.hpp"
@@ -173,6 +177,53 @@ TEST_P(Contract, RemittanceLayouts) {
         EXPECT_EQ(HeaderError(TWexoLayoutRemessa::c240),
                   "Geracao do arquivo Remessa em 240 colunas não implementada para o banco " +
                       nome + ".");
+    }
+}
+
+// Records are numbered without a gap or a repeat (CNAB 400: every record of the file from 1;
+// CNAB 240: the segments of the lot from 1), and the engine's count of a title's records, which
+// it uses to refuse a file whose numbers would not fit, is what the bank writes: titles with a
+// fine and, for Itaú, a carteira written with its message record, take more records.
+TEST_P(Contract, RecordNumbersCountUpAsTheEngineCountsThem) {
+    SampleTitle();
+    TWexoTitulo& plain = engine.AddTitle();
+    plain.SetNossoNumero("124");
+    plain.SetCarteira(engine.ListadeBoletos[0].Carteira());
+    plain.Vencimento = Date::FromYmd(2027, 4, 10);
+    plain.ValorDocumento = Money::FromCents(5025);
+    TWexoTitulo& fined = engine.AddTitle();
+    fined.SetNossoNumero("125");
+    const bool itau = GetParam().tipo == TWexoTipoCobranca::cobItau;
+    fined.SetCarteira(itau ? "102" : engine.ListadeBoletos[0].Carteira());
+    fined.Vencimento = Date::FromYmd(2027, 5, 10);
+    fined.ValorDocumento = Money::FromCents(7000);
+    fined.PercentualMulta = 2;
+    fined.Mensagem = {"Multa de 2%"};
+    for (const auto& [layout, writes, width] :
+         {std::tuple{TWexoLayoutRemessa::c400, GetParam().writes400, 400},
+          std::tuple{TWexoLayoutRemessa::c240, GetParam().writes240, 240}}) {
+        if (!writes) continue;
+        SCOPED_TRACE(width);
+        engine.LayoutRemessa = layout;
+        const std::string text = ReadFile(engine.GenerateRemittance(1));
+        const std::vector<std::string> records = SplitLines(text.substr(0, text.size() - 2));
+        std::int64_t details = 0;
+        for (const auto& title : engine.ListadeBoletos)
+            details += engine.Banco.BankRules().DetailRecordCount(layout, *title);
+        std::int64_t expected_number = 1;
+        if (layout == TWexoLayoutRemessa::c400) {
+            EXPECT_EQ(static_cast<std::int64_t>(records.size()), details + 2);
+            for (const std::string& record : records)
+                EXPECT_EQ(Copy(record, 395, 6), ZeroPadInt(6, expected_number++)) << record;
+        } else {
+            EXPECT_EQ(static_cast<std::int64_t>(records.size()), details + 4);
+            for (const std::string& record : records) {
+                if (Copy(record, 8, 1) != "3") continue;
+                EXPECT_EQ(Copy(record, 9, 5), ZeroPadInt(5, expected_number++)) << record;
+            }
+            EXPECT_EQ(expected_number - 1, details);
+        }
+        std::filesystem::remove_all(engine.DirArqRemessa());
     }
 }
 

@@ -254,13 +254,13 @@ TEST_F(BatchRun, TipoBOnTheLastRowWritesThePdfInsteadOfTheRemittance) {
     }
 }
 
-TEST_F(BatchRun, AFileNumberKeepsAllItsDigitsAndANullOneGivesSixZeros) {
+TEST_F(BatchRun, AFileNumberFillsItsFieldOrIsRefusedAndANullOneGivesSixZeros) {
     struct Case {
         QVariant num_arquivo;
         std::string name;
         std::string header_number;
     };
-    for (const Case& c : {Case{1234567, "CB1234567_14_7_30.rem", "123456"},
+    for (const Case& c : {Case{999999, "CB999999_14_7_30.rem", "999999"},
                           Case{QVariant(), "CB000000_14_7_30.rem", "000000"}}) {
         TempFolder here;
         Row row = BancoDoBrasilRow(1, "20481", "101");
@@ -269,10 +269,21 @@ TEST_F(BatchRun, AFileNumberKeepsAllItsDigitsAndANullOneGivesSixZeros) {
         const RunResult run = RunBatch(here.path());
         ASSERT_EQ(run.status, 0) << run.err;
         ASSERT_EQ(FilesIn(here.File("remessa")), std::vector<std::string>{c.name});
-        // The file number field holds six digits; a longer number keeps its first six.
         EXPECT_EQ(Slice(ReadRemittance(here.File("remessa/" + c.name)).at(0), 158, 163),
                   c.header_number);
     }
+    // The field holds six digits: a longer number is refused, never cut to another one.
+    TempFolder here;
+    Row row = BancoDoBrasilRow(1, "20481", "101");
+    row["NUM_ARQUIVO"] = 1234567;
+    CreateDatabase(here.File("automacao.sqlite"), {row}, ErpRowsFor({row}));
+    const RunResult run = RunBatch(here.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("NumeroArquivo 1234567 não cabe no arquivo remessa (no máximo 6 "
+                           "dígitos: BB CNAB 240 file header positions 158-163)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(FilesIn(here.File("remessa")), std::vector<std::string>{});
 }
 
 // Each failure ends the run with one error line, status 1 and no remittance file.

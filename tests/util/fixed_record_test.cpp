@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "util/cp1252.hpp"
@@ -104,6 +105,44 @@ TEST(FixedRecord, NegativeNumbersAreRefused) {
     EXPECT_THROW(big.Cents(1, 4, Money::FromCents(10000), "ValorDocumento"), Error);
     FixedRecord fits("rec", 4);
     EXPECT_EQ(fits.Cents(1, 4, Money::FromCents(9999), "ValorDocumento").Finish(), "9999");
+}
+
+// A number is never cut to its field: a sequence number would repeat, a count would lie.
+TEST(FixedRecord, NumbersWiderThanTheirFieldAreRefusedNamingTheField) {
+    struct Case {
+        std::int64_t value;
+        const char* field_name;
+        const char* message;  // empty: the number fits
+    };
+    const Case cases[] = {
+        {99999, nullptr, ""},
+        {0, nullptr, ""},
+        {100000, nullptr,
+         "Número 100000 não cabe no arquivo remessa (no máximo 5 dígitos: seq positions 3-7)"},
+        {12345, "NumeroArquivo", ""},
+        {1234567, "NumeroArquivo",
+         "NumeroArquivo 1234567 não cabe no arquivo remessa (no máximo 5 dígitos: seq positions "
+         "3-7)"},
+        {INT64_MAX, nullptr,
+         "Número 9223372036854775807 não cabe no arquivo remessa (no máximo 5 dígitos: seq "
+         "positions 3-7)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        FixedRecord r("seq", 7);
+        r.Lit(1, 2, "AB");
+        try {
+            if (c.field_name != nullptr) {
+                r.Num(3, 7, c.value, c.field_name);
+            } else {
+                r.Num(3, 7, c.value);
+            }
+            EXPECT_STREQ(c.message, "");
+            EXPECT_EQ(r.Finish(), "AB" + ZeroPadInt(5, c.value));
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
 }
 
 TEST(FixedRecord, StrayUtf8BytesCannotJoinNeighbouringFields) {
