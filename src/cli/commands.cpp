@@ -61,8 +61,14 @@ int Remittance(CommandContext& ctx) {
     const std::string number = TakeOption(ctx.args, "--file-number", "1");
     const std::string out_path = TakeOption(ctx.args, "--out", "");
     const std::string input = OnlyInput(ctx.args);
+    // Digits only: a sign, blanks or a decimal point would make another number of the text.
+    if (!IsAllDigits(number)) {
+        throw UsageError("--file-number: not a number: " + EscapeControls(number));
+    }
     const std::int32_t file_number = ToIntOrZero(number);
-    if (file_number <= 0 && Trim(number) != "0") throw UsageError("--file-number: not a number");
+    if (file_number == 0 && number.find_first_not_of('0') != std::string::npos) {
+        throw UsageError("--file-number: out of range: " + EscapeControls(number));
+    }
     TWexoBoleto engine;
     LoadEngineFromFile(input, ctx.clock, engine);
     if (!out_path.empty()) engine.SetNomeArqRemessa(out_path);

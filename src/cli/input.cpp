@@ -110,7 +110,11 @@ Money Amount(const json& v, const std::string& place) {
             if (std::abs(d) < 9e14) m = Money::FromDouble(d);
         }
     } else if (v.is_string()) {
-        m = Money::ParseDecimal(v.get<std::string>());
+        // Digits and one decimal point: a sign or a blank in the text is a typing error.
+        const std::string& text = v.get_ref<const std::string&>();
+        if (text.find_first_not_of("0123456789.") == std::string::npos) {
+            m = Money::ParseDecimal(text);
+        }
     } else {
         Fail(place, "expected an amount (number or decimal string)");
     }

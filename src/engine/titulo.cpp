@@ -39,6 +39,11 @@ void TWexoTitulo::SetNossoNumero(const std::string& value) {
     if (CharCount(t) > static_cast<std::size_t>(max < 0 ? 0 : max)) {
         throw Error("Tamanho Máximo do Nosso Número é: " + std::to_string(max));
     }
+    // The bank reads the nosso número as a number and the ERP matches payments by it: a sign,
+    // a decimal point or a letter would reach one as zeros and the other as typed.
+    if (!t.empty() && !IsAllDigits(t)) {
+        throw Error("NossoNumero \"" + EscapeControls(t) + "\": use apenas dígitos (0 a 9)");
+    }
     nosso_numero_ = PadLeftTo(t, max, '0');
 }
 

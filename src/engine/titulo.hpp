@@ -81,7 +81,8 @@ class TWexoTitulo {
 
     const std::string& NossoNumero() const { return nosso_numero_; }
     // Trims and zero-fills to the bank's TamanhoMaximoNossoNum; a longer value raises
-    // "Tamanho Máximo do Nosso Número é: <max>" and keeps the old one.
+    // "Tamanho Máximo do Nosso Número é: <max>", one with anything but digits an error naming
+    // NossoNumero; either keeps the old value.
     void SetNossoNumero(const std::string& value);
 
     const std::string& Carteira() const { return carteira_; }

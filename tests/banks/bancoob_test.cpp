@@ -152,9 +152,7 @@ TEST_F(Bancoob, NonDigitsInTheCheckDigitNameTheirField) {
     EXPECT_NE(ErrorOf([&] { rules().NossoNumeroCheckDigit(t); }).find("CodigoCedente"),
               std::string::npos);
     engine.Cedente.CodigoCedente = "123456";
-    t.SetNossoNumero("12A");
-    EXPECT_NE(ErrorOf([&] { rules().NossoNumeroCheckDigit(t); }).find("NossoNumero"),
-              std::string::npos);
+    EXPECT_NE(ErrorOf([&] { t.SetNossoNumero("12A"); }).find("NossoNumero"), std::string::npos);
 }
 
 TEST_F(Bancoob, BarcodeRefusesWhatDoesNotFit) {

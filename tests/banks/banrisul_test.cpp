@@ -122,8 +122,7 @@ TEST_F(Banrisul, PrintedFields) {
     // The agency's slices clamp: a two-character agency has no 5th character.
     engine.Cedente.SetAgencia("AB");
     EXPECT_EQ(Rules().FormatBeneficiaryCode(t), "AB-5/1234567");
-    t.SetNossoNumero("12A");
-    EXPECT_THROW(Rules().FormatNossoNumero(t), Error);
+    EXPECT_THROW(t.SetNossoNumero("12A"), Error);
 }
 
 TEST_F(Banrisul, BarcodeOfTheWorkedExample) {
@@ -224,9 +223,9 @@ TEST_F(Banrisul, Cnab400TotalRestartsWithEveryRun) {
     EXPECT_EQ(first, second);
 
     TWexoTitulo& bad = AddTitle("3", 70000);
-    bad.SetNossoNumero("12X");
+    bad.ValorDocumento = Money::FromCents(-70000);
     EXPECT_THROW(Remittance(TWexoLayoutRemessa::c400, "c.rem"), Error);
-    bad.SetNossoNumero("3");
+    bad.ValorDocumento = Money::FromCents(70000);
     EXPECT_EQ(FileLines(Remittance(TWexoLayoutRemessa::c400, "d.rem"))[4].substr(27, 13),
               "0000000085025");
 }

@@ -169,7 +169,6 @@ TEST_F(BradescoTest, PiecesThatDoNotFitRaiseAnErrorNamingTheField) {
         {"SR", "1234", "1", "Carteira"},   // a non-numeric carteira is stored as typed
         {"1a3", "1234", "1", "Carteira"},  // longer and non-numeric
         {"09", "12A4", "1", "Agencia"},    // a non-numeric agency is stored as typed
-        {"09", "1234", "ABC", "NossoNumero"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.carteira) + " " + c.agencia + " " + c.nosso_numero);

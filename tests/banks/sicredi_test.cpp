@@ -251,8 +251,7 @@ TEST_F(Sicredi, Cnab400RefusesValuesThatWouldReachTheBankAltered) {
     t.PercentualMulta = -1;
     EXPECT_THROW(Rules().RemittanceDetail400(t), Error);
     t.PercentualMulta = 0;
-    t.SetNossoNumero("09A00001");
-    EXPECT_THROW(Rules().RemittanceDetail400(t), Error);
+    EXPECT_THROW(t.SetNossoNumero("09A00001"), Error);
 }
 
 TEST_F(Sicredi, Cnab400File) {

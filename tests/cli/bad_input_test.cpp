@@ -13,6 +13,7 @@
 #include "cli/commands.hpp"
 #include "support/cli_fixture.hpp"
 #include "support/record_pieces.hpp"
+#include "util/text.hpp"
 
 namespace wexo {
 namespace {
@@ -102,6 +103,14 @@ TEST_F(BadInput, MalformedFilesAreRefusedNamingThePlace) {
          "Titulos[0].DataProcessamento: out of range (1900-01-01 to 2099-12-31)"},
         {"February 30", R"({"Titulos": [{"DataDocumento": "2027-02-30"}]})",
          "Titulos[0].DataDocumento: not a date \"YYYY-MM-DD\": 2027-02-30"},
+        {"an amount text with a sign", OneTitle(kUsual + R"(, "ValorDesconto": "-5")"),
+         "Titulos[0].ValorDesconto: not an amount: \"-5\""},
+        {"an amount text with a plus", OneTitle(kUsual + R"(, "ValorMoraJuros": "+5")"),
+         "Titulos[0].ValorMoraJuros: not an amount: \"+5\""},
+        {"an amount text with an exponent", OneTitle(kUsual + R"(, "ValorIOF": "1e3")"),
+         "Titulos[0].ValorIOF: not an amount: \"1e3\""},
+        {"an amount text with blanks", OneTitle(kUsual + R"(, "ValorAbatimento": " 5")"),
+         "Titulos[0].ValorAbatimento: not an amount: \" 5\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,12 +134,21 @@ TEST_F(BadInput, ValuesNoRecordCanHoldAreRefusedByTheEngine) {
         {"a negative amount", R"("NossoNumero": "1", "ValorDocumento": -0.01)",
          "Valor negativo não é aceito: ValorDocumento -0,01"},
         {"a negative amount that rounds to R$ 0,00",
-         R"("NossoNumero": "1", "ValorDocumento": "-0.0001")",
+         R"("NossoNumero": "1", "ValorDocumento": -0.0001)",
          "Valor negativo não é aceito: ValorDocumento -0,0001"},
         {"an amount wider than its field",
          R"("NossoNumero": "1", "ValorDocumento": "99999999999999.99")",
          "Valor não cabe no arquivo remessa: ValorDocumento R$ 99.999.999.999.999,99 (BB CNAB "
          "240 segment P positions 86-100)"},
+        {"a nosso número of letters", R"("ValorDocumento": 10, "NossoNumero": "ABC")",
+         "NossoNumero \"ABC\": use apenas dígitos (0 a 9)"},
+        {"a negative nosso número", R"("ValorDocumento": 10, "NossoNumero": "-5")",
+         "NossoNumero \"-5\": use apenas dígitos (0 a 9)"},
+        {"a nosso número with a decimal point", R"("ValorDocumento": 10, "NossoNumero": "12.5")",
+         "NossoNumero \"12.5\": use apenas dígitos (0 a 9)"},
+        {"a nosso número with a line break inside",
+         R"("ValorDocumento": 10, "NossoNumero": "1\n2")",
+         "NossoNumero \"1\\n2\": use apenas dígitos (0 a 9)"},
         {"a nosso número of a million digits",
          R"("ValorDocumento": 10, "NossoNumero": ")" + std::string(1000000, '7') + "\"",
          "Tamanho Máximo do Nosso Número é: 10"},
@@ -145,6 +163,26 @@ TEST_F(BadInput, ValuesNoRecordCanHoldAreRefusedByTheEngine) {
     // The barcode refuses a negative amount with the remittance's message.
     EXPECT_EQ(Run({"fields", Write(OneTitle(cases[1].members))}), 1);
     EXPECT_EQ(err.str(), cases[1].message + "\n");
+}
+
+// The file number is digits and fits the bank's field, or nothing is written.
+TEST_F(BadInput, AFileNumberIsDigitsThatFitTheField) {
+    const std::string input = Write(OneTitle(kUsual));
+    const fs::path target = folder / "x.rem";
+    for (const std::string number : {"-5", "+5", "12.5", "abc", " 7", "", "99999999999"}) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(Run({"remittance", input, "--file-number", number, "--out", target.string()}), 2);
+        EXPECT_NE(err.str().find("--file-number: "), std::string::npos) << err.str();
+        EXPECT_FALSE(fs::exists(target));
+    }
+    EXPECT_EQ(Run({"remittance", input, "--file-number", "1234567", "--out", target.string()}), 1);
+    EXPECT_EQ(err.str(),
+              "NumeroArquivo 1234567 não cabe no arquivo remessa (no máximo 6 dígitos: BB CNAB 240 "
+              "file header positions 158-163)\n");
+    EXPECT_FALSE(fs::exists(target));
+    ASSERT_EQ(Run({"remittance", input, "--file-number", "999999", "--out", target.string()}), 0)
+        << err.str();
+    EXPECT_EQ(Copy(Records(target).at(0), 158, 6), "999999");
 }
 
 // Texts of any length and content are accepted and fitted: the payer's record is written whole

@@ -12,18 +12,29 @@ TEST(Titulo, NossoNumeroIsTrimmedAndZeroFilledToTheBankMaximum) {
     TWexoBoleto engine;
     TWexoTitulo& t = engine.AddTitle();
     const std::pair<const char*, const char*> cases[] = {
-        {"123", "0000000123"}, {" 12 ", "0000000012"}, {"", "0000000000"}, {"ABC", "0000000ABC"}};
+        {"123", "0000000123"}, {" 12 ", "0000000012"}, {"", "0000000000"}, {"99", "0000000099"}};
     for (const auto& [value, stored] : cases) {
         t.SetNossoNumero(value);
         EXPECT_EQ(t.NossoNumero(), stored) << value;
     }
-    try {
-        t.SetNossoNumero("12345678901");
-        FAIL();
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Tamanho Máximo do Nosso Número é: 10");
+    // Refused, and the stored number stays: too long, or anything but digits.
+    const std::pair<const char*, const char*> refused[] = {
+        {"12345678901", "Tamanho Máximo do Nosso Número é: 10"},
+        {"ABC", "NossoNumero \"ABC\": use apenas dígitos (0 a 9)"},
+        {"-5", "NossoNumero \"-5\": use apenas dígitos (0 a 9)"},
+        {"12.5", "NossoNumero \"12.5\": use apenas dígitos (0 a 9)"},
+        {"1 2", "NossoNumero \"1 2\": use apenas dígitos (0 a 9)"},
+        {"7\x1b[2J", "NossoNumero \"7\\x1b[2J\": use apenas dígitos (0 a 9)"},
+    };
+    for (const auto& [value, message] : refused) {
+        try {
+            t.SetNossoNumero(value);
+            ADD_FAILURE() << value;
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+        EXPECT_EQ(t.NossoNumero(), "0000000099");
     }
-    EXPECT_EQ(t.NossoNumero(), "0000000ABC");
 }
 
 TEST(Titulo, CarteiraFollowsTheWalletWidth) {
