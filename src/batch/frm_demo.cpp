@@ -330,9 +330,10 @@ bool TfrmDemo::OutputAllowed(const std::string& output) {
 
 void TfrmDemo::WriteRemittance(const DateTime& started) {
     const TableCursor& table = *table_;
-    const std::string name =
-        "CB" + FileNumberText(table.AsText("NUM_ARQUIVO")) + "_" + std::to_string(started.Hour()) +
-        "_" + std::to_string(started.Minute()) + "_" + std::to_string(started.Second()) + ".rem";
+    const std::string name = "CB" + FileNumberText(Trim(table.AsText("NUM_ARQUIVO"))) + "_" +
+                             std::to_string(started.Hour()) + "_" +
+                             std::to_string(started.Minute()) + "_" +
+                             std::to_string(started.Second()) + ".rem";
     WexoBoleto1.SetNomeArqRemessa(name);
     const std::string path = WexoBoleto1.GenerateRemittance(table.AsInteger("NUM_ARQUIVO"));
     ui_.FileWritten("remittance", path);

@@ -1,6 +1,9 @@
 #include "batch/row_checks.hpp"
 
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <unordered_map>
 
@@ -25,6 +28,55 @@ std::string RowName(const TableCursor& table, std::size_t position) {
 
 std::string Quoted(const std::string& text) {
     return "'" + EscapeControls(text) + "'";
+}
+
+[[noreturn]] void RefuseColumn(const TableCursor& table, std::size_t position,
+                               const std::string& column, const std::string& problem) {
+    throw Error("Campo " + column + " da tabela " + kIntegrationTable + ", " +
+                RowName(table, position) + ": " + problem);
+}
+
+void CheckNossoNumero(const TableCursor& table, std::size_t position) {
+    const std::string nosso = table.AsText("NOSSO_NRO");
+    const std::string digits = Trim(nosso);
+    if (!digits.empty() && !IsAllDigits(digits)) {
+        RefuseColumn(table, position, "NOSSO_NRO",
+                     Quoted(nosso) + " não é um nosso número (apenas dígitos)");
+    }
+}
+
+bool IsFileNumber(const FieldValue& v) {
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    switch (v.kind) {
+        case FieldValue::Kind::Null:
+            return true;
+        case FieldValue::Kind::Integer:
+            return v.integer >= 0 && v.integer <= kMax;
+        case FieldValue::Kind::Float:
+            return std::isfinite(v.real) && v.real >= 0 && v.real <= kMax &&
+                   v.real == std::floor(v.real);
+        case FieldValue::Kind::Text: {
+            const std::string digits = Trim(v.text);
+            if (digits.empty() || !IsAllDigits(digits)) return false;
+            const std::size_t first = digits.find_first_not_of('0');
+            const std::string significant = first == std::string::npos ? "" : digits.substr(first);
+            return significant.size() < 10 ||
+                   (significant.size() == 10 && significant <= std::to_string(kMax));
+        }
+        case FieldValue::Kind::Date:
+            return false;
+    }
+    return false;
+}
+
+// The file number becomes part of the remittance's name: anything but a number could steer
+// where the file goes or what a report line says.
+void CheckFileNumber(const TableCursor& table, std::size_t position) {
+    if (!IsFileNumber(table.Field("NUM_ARQUIVO"))) {
+        RefuseColumn(table, position, "NUM_ARQUIVO",
+                     Quoted(table.AsText("NUM_ARQUIVO")) +
+                         " não é um número de arquivo (apenas dígitos, até 2147483647)");
+    }
 }
 
 // A value as the account's identity: blanks around it do not count, nor the leading zeros of a
@@ -75,6 +127,8 @@ void CheckIntegrationRows(TableCursor& table) {
     std::unordered_map<std::string, std::string> titles;
     Account account;
     for (std::size_t position = 1; !table.Eof(); ++position, table.Next()) {
+        CheckNossoNumero(table, position);
+        CheckFileNumber(table, position);
         account.Check(table, position);
         const Date vencimento = table.AsDate("VENCIMENTO");
         // A row without a due date fails in title entry, which names it.

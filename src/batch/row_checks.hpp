@@ -10,6 +10,10 @@ namespace wexo {
 
 // Walks the table from its first row to its end and raises a wexo::Error naming the row and the
 // column of the first problem found:
+// - NOSSO_NRO holds anything but digits (blanks around them aside): the bank would get other
+//   digits than the ERP keeps;
+// - NUM_ARQUIVO is no whole number from 0 to 2147483647: it becomes part of the remittance's
+//   name and of its records;
 // - the row names another bank or beneficiary account than the rows before it (BANCO,
 //   AGENCIA, DIGITO_AGENCIA, NUMERO_CONTA, DIGITO_CONTA, CONVENIO, CNPJ_EMPRESA; a blank
 //   cell names none): one remittance file carries the titles of one account, and its header

@@ -76,11 +76,6 @@ TEST(BadRows, RefusedRowsEndTheRunWithOneLineNamingTheFault) {
          With(TestRow(), {{"VALOR", -5.0}}),
          "Valor negativo não é aceito: ValorDocumento -5,00",
          {kWrittenBack}},
-        {"a negative file number",
-         With(TestRow(), {{"NUM_ARQUIVO", -5}}),
-         "Valor negativo não pode ser gravado no arquivo remessa (BB CNAB 240 file header "
-         "positions 158-163)",
-         {kWrittenBack}},
         {"a nosso número of a million digits",
          With(TestRow(), {{"NOSSO_NRO", QString(1000000, '9')}}),
          "Tamanho Máximo do Nosso Número é: 10"},

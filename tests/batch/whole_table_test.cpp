@@ -1,5 +1,6 @@
-// Faults only the whole integration table shows, found before anything is written: the run is
-// refused with one error line naming the rows, CTARECEB stays untouched and no file is written.
+// Faults of the integration table found before anything is written: the run is refused with
+// one error line naming the row (and the column, or the other row), CTARECEB stays untouched
+// and no file is written, also when the fault is in the last row.
 #include <gtest/gtest.h>
 
 #include "batch_support.hpp"
@@ -21,7 +22,34 @@ TEST(WholeTable, RefusedTablesWriteNothing) {
         std::vector<Row> rows;
         std::string message;
     };
+    // The first row is sound; the second has the fault in its column.
+    auto second = [](const std::string& column, const QVariant& value) {
+        return std::vector<Row>{BancoDoBrasilRow(1, "20481", "101"),
+                                With(BancoDoBrasilRow(2, "20482", "102"), {{column, value}})};
+    };
+    const std::string nosso =
+        "Campo NOSSO_NRO da tabela zirovuzudadadavizWEXO, linha 2 "
+        "(SEQUENCIA 2): ";
+    const std::string file_number =
+        "Campo NUM_ARQUIVO da tabela zirovuzudadadavizWEXO, linha 2 "
+        "(SEQUENCIA 2): ";
+    const std::string not_file_number =
+        " não é um número de arquivo (apenas dígitos, até 2147483647)";
     const std::vector<Case> cases = {
+        {"letters in NOSSO_NRO", second("NOSSO_NRO", "ABC"),
+         nosso + "'ABC' não é um nosso número (apenas dígitos)"},
+        {"a negative NOSSO_NRO", second("NOSSO_NRO", "-5"),
+         nosso + "'-5' não é um nosso número (apenas dígitos)"},
+        {"a decimal NOSSO_NRO", second("NOSSO_NRO", "12.5"),
+         nosso + "'12.5' não é um nosso número (apenas dígitos)"},
+        {"a path in NUM_ARQUIVO", second("NUM_ARQUIVO", "/../../x"),
+         file_number + "'/../../x'" + not_file_number},
+        {"a line break in NUM_ARQUIVO", second("NUM_ARQUIVO", "12\nTOTAL 0"),
+         file_number + "'12\\nTOTAL 0'" + not_file_number},
+        {"a negative NUM_ARQUIVO", second("NUM_ARQUIVO", -5),
+         file_number + "'-5'" + not_file_number},
+        {"a NUM_ARQUIVO beyond 32 bits", second("NUM_ARQUIVO", 2147483648LL),
+         file_number + "'2147483648'" + not_file_number},
         {"one title twice",
          {BancoDoBrasilRow(1, "20481", "101"), BancoDoBrasilRow(2, "20482", "102"),
           BancoDoBrasilRow(7, "20481", "103")},
@@ -78,7 +106,8 @@ TEST(WholeTable, RefusedTablesWriteNothing) {
 }
 
 // One document with another due date is another title; the account's texts may differ in
-// blanks, leading zeros and the punctuation of the CNPJ, and a blank cell names no account.
+// blanks, leading zeros and the punctuation of the CNPJ, and a blank cell names no account;
+// blanks around a nosso número and a file number do not count.
 TEST(WholeTable, TheSameTitleAndAccountWrittenOtherwiseAreAccepted) {
     TempFolder folder;
     const std::string database = folder.File("automacao.sqlite");
@@ -87,12 +116,15 @@ TEST(WholeTable, TheSameTitleAndAccountWrittenOtherwiseAreAccepted) {
         With(BancoDoBrasilRow(2, "20481", "102"), {{"VENCIMENTO", "2027-02-15"},
                                                    {"BANCO", "1"},
                                                    {"AGENCIA", "03064 "},
-                                                   {"CNPJ_EMPRESA", "11222333000181"}})};
+                                                   {"CNPJ_EMPRESA", "11222333000181"},
+                                                   {"NOSSO_NRO", " 102 "},
+                                                   {"NUM_ARQUIVO", " 0012 "}})};
     CreateDatabase(database, rows, ErpRowsFor(rows));
 
     const RunResult run = RunBatch(folder.path());
 
     EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(FilesIn(folder.File("remessa")), std::vector<std::string>{"CB000012_14_7_30.rem"});
     EXPECT_EQ(ReadErp(database), (std::vector<ErpRow>{
                                      {"20481", "2027-01-15", "0000000101", "0000000101"},
                                      {"20481", "2027-02-15", "0000000102", "0000000102"},
