@@ -17,6 +17,7 @@
 
 #include "batch/data_access.hpp"
 #include "batch/row_checks.hpp"
+#include "batch/run_lock.hpp"
 #include "batch/staging.hpp"
 #include "batch/user_interface.hpp"
 #include "util/error.hpp"
@@ -273,6 +274,8 @@ void TfrmDemo::FormShow() {
 
 void TfrmDemo::BitBtn1Click() {
     try {
+        // A second run in the folder would write the same ERP rows and remittance names.
+        if (run_lock_ == nullptr) run_lock_ = RunLock::Acquire(WexoBoleto1.ProgramFolder());
         // Both aliases are read before anything else, so a mistake in their settings ends the
         // run before it writes anything.
         if (table_ == nullptr) {

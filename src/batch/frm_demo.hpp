@@ -28,6 +28,7 @@ class QLineEdit;
 namespace wexo {
 
 class ErpReceivables;
+class RunLock;
 struct WriteBackOutcome;
 class TableCursor;
 class UserInterface;
@@ -152,6 +153,7 @@ class TfrmDemo : public QWidget {
 
     BatchSettings settings_;
     UserInterface& ui_;
+    std::unique_ptr<RunLock> run_lock_;  // held from the start of the batch to the window's end
     std::unique_ptr<TableCursor> table_;
     std::unique_ptr<ErpReceivables> erp_;
     bool shown_once_ = false;

@@ -2,6 +2,9 @@
 // databases built for each test in a fresh program folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <fstream>
@@ -373,6 +376,30 @@ TEST_F(BatchRun, AnUnreachableErpWithholdsTheRemittanceAndEndsWithStatus3) {
                         "CTARECEB (DOCUMENTO 20481, VENCTO 15/01/2027; DOCUMENTO 20482, VENCTO "
                         "20/01/2027). Corrija o CTARECEB e execute de novo, ou use "
                         "--allow-unmatched para gerar assim mesmo."}));
+}
+
+// While one run holds the folder, a second one refuses at its start and writes nothing.
+TEST_F(BatchRun, ASecondRunInTheSameFolderIsRefusedAndWritesNothing) {
+    const std::vector<Row> rows = {BancoDoBrasilRow(1, "20481", "101")};
+    CreateDatabase(Database(), rows, ErpRowsFor(rows));
+    const int held = open(folder.File("wexoboleto-batch.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+
+    const RunResult second = RunBatch(folder.path());
+
+    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(ErrorLines(second.err),
+              std::vector<std::string>{kErrorBox +
+                                       "Outra execução do wexoboleto-batch já está em andamento "
+                                       "na pasta " +
+                                       folder.path() + "/; esta execução não fez nada"});
+    EXPECT_EQ(second.out, "");
+    EXPECT_EQ(ReadErp(Database()).at(0).nosso_nro, "(null)");
+    EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{});
+
+    close(held);
+    EXPECT_EQ(RunBatch(folder.path()).status, 0);
 }
 
 TEST_F(BatchRun, QuotesAndASemicolonInDocumentoUpdateOnlyTheirOwnRow) {

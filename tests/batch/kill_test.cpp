@@ -1,6 +1,7 @@
 // The batch killed (SIGKILL) at random moments of a run over a few thousand rows: no partial
-// remittance file ever exists, a temporary file never carries the remittance's name, and
-// CTARECEB holds exactly the write-backs the program reported before it died.
+// remittance file ever exists, a temporary file never carries the remittance's name, CTARECEB
+// holds exactly the write-backs the program reported before it died, and a new run in the
+// killed run's folder is not locked out.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -99,6 +100,7 @@ TEST(KilledBatch, LeavesNoPartialFileAndExactlyTheReportedWriteBacks) {
     std::uniform_real_distribution<double> jitter(0, 1);
     const double step = duration.count() * 1.0 / kRuns;
     int killed = 0;
+    bool rerun_done = false;
     for (int run_number = 0; run_number < kRuns; ++run_number) {
         const std::chrono::milliseconds delay(
             static_cast<long>(step * (run_number + jitter(random))));
@@ -146,8 +148,18 @@ TEST(KilledBatch, LeavesNoPartialFileAndExactlyTheReportedWriteBacks) {
         }
         if (run.finished) {
             EXPECT_TRUE(fs::exists(remittance));
+        } else if (!rerun_done && !fs::exists(remittance)) {
+            // The killed run's lock on the folder died with it: a new run is not refused, and
+            // it stores the rest and writes the whole file.
+            rerun_done = true;
+            const RunResult rerun = RunBatch(folder.path());
+            EXPECT_EQ(rerun.status, 0) << rerun.err;
+            for (const ErpRow& row : ReadErp(folder.File("automacao.sqlite")))
+                ASSERT_NE(row.nosso_nro, "(null)") << row.documento;
+            EXPECT_EQ(ReadBytes(remittance), complete_file);
         }
     }
+    EXPECT_TRUE(rerun_done);
     EXPECT_GT(killed, kRuns / 2);
 }
 
