@@ -101,8 +101,14 @@ TEST(CodePage, DecodesTheHighHalfOfEachPage) {
         {850, "\x87\x82\xC6\xC7", "\u00e7\u00e9\u00e3\u00c3"},
         {860, "\x84\x94\x8E", "\u00e3\u00f5\u00c3"},
         {1252, "\x96\xBA\xE3\x81", "\u2013\u00ba\u00e3\u0081"},
-        {852, "\x9D\xA2" "d\xAB", "\u0141\u00f3d\u017a"},
-        {1250, "\xA3\xF3" "d\x9F", "\u0141\u00f3d\u017a"},
+        {852,
+         "\x9D\xA2"
+         "d\xAB",
+         "\u0141\u00f3d\u017a"},
+        {1250,
+         "\xA3\xF3"
+         "d\x9F",
+         "\u0141\u00f3d\u017a"},
         {866, "\x8C\xAE\xE1\xAA\xA2\xA0", "\u041c\u043e\u0441\u043a\u0432\u0430"},
         {1251, "\xCC\xEE\xF1\xEA\xE2\xE0\x98", "\u041c\u043e\u0441\u043a\u0432\u0430\ufffd"},
         {437, "plain ASCII", "plain ASCII"},

@@ -144,9 +144,9 @@ TEST_F(BarcodeOutput, PngPagesReadBackAtTheirResolutions) {
         fc.LayOut = layout;
         const Document pages = fc.PreparePages();
         for (int dpi : {100, 150, 200, 300}) {
-            EXPECT_EQ(Read(WritePngPages(pages, (folder / ("png" + std::to_string(dpi))).string(),
-                                         dpi)),
-                      ExpectedBarcodes())
+            EXPECT_EQ(
+                Read(WritePngPages(pages, (folder / ("png" + std::to_string(dpi))).string(), dpi)),
+                ExpectedBarcodes())
                 << "layout " << int(layout) << " at " << dpi << " dpi";
         }
     }
@@ -209,8 +209,9 @@ TEST_F(BarcodeOutput, SymbolStaysInsideTheCompensationForm) {
                     const BarcodeItem* barcode = item.AsBarcode();
                     if (barcode == nullptr) continue;
                     ++symbols;
-                    const auto form = std::find_if(std::begin(forms), std::end(forms),
-                                                   [&](const Form& f) { return band.name == f.band; });
+                    const auto form =
+                        std::find_if(std::begin(forms), std::end(forms),
+                                     [&](const Form& f) { return band.name == f.band; });
                     ASSERT_NE(form, std::end(forms)) << band.name;
                     const auto bars = ItfBars(barcode->text, item.box);
                     EXPECT_GE(bars.front().left - 9.6, form->area.left);
@@ -238,16 +239,16 @@ TEST_F(BarcodeOutput, HtmlScreenshotInChromiumReadsBack) {
     testing::Run("timeout 60 '" + browser.substr(0, browser.size() - 1) +
                  "' --headless --no-sandbox --disable-gpu --hide-scrollbars "
                  "--force-device-scale-factor=1 --user-data-dir='" +
-                 (folder / "chromium").string() + "' --window-size=794," +
-                 std::to_string(height) + " --screenshot='" + shot + "' 'file://" +
-                 (folder / "boletos.html").string() + "' >/dev/null 2>&1");
+                 (folder / "chromium").string() + "' --window-size=794," + std::to_string(height) +
+                 " --screenshot='" + shot + "' 'file://" + (folder / "boletos.html").string() +
+                 "' >/dev/null 2>&1");
     ASSERT_TRUE(std::filesystem::exists(shot));
     EXPECT_EQ(Read({shot}), ExpectedBarcodes());
     // At 100 % a CSS pixel is a screen pixel, 1/96 inch, more than a module: each narrow element
     // takes one pixel and each wide one three, 405 pixels in all.
     const Page page = fc.PreparePages().pages.at(0);
-    const Measured screen = MeasureSymbol(QImage(QString::fromStdString(shot)),
-                                          SymbolBoxes(page).at(0), 96);
+    const Measured screen =
+        MeasureSymbol(QImage(QString::fromStdString(shot)), SymbolBoxes(page).at(0), 96);
     EXPECT_NEAR(screen.width_mm, 405 * 25.4 / 96, 25.4 / 96);
     EXPECT_GE(screen.height_mm, 13);
 }
