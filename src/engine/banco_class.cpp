@@ -119,16 +119,31 @@ std::int64_t TWexoBancoClass::DetailRecordCapacity(TWexoLayoutRemessa layout) co
 
 std::string TWexoBancoClass::RemittanceFileName() {
     TWexoBoleto& engine = Engine();
-    const std::string& folder = engine.DirArqRemessa();
-    if (!engine.NomeArqRemessa().empty()) return JoinPath(folder, engine.NomeArqRemessa());
-    const std::string base = "cb" + Now().date().Format("ddmm");
-    for (int n = 1; n <= 99; ++n) {
-        const std::string path = JoinPath(folder, base + ZeroPadInt(2, n) + ".rem");
-        std::error_code ec;
-        if (!std::filesystem::exists(NativePath(path), ec)) return path;
+    if (!engine.NomeArqRemessa().empty()) {
+        return JoinPath(engine.DirArqRemessa(), engine.NomeArqRemessa());
     }
-    throw Error("Não há nome livre para o arquivo remessa: " + base + "01.rem a " + base +
-                "99.rem já existem em " + folder);
+    for (int n = 1; n <= kDefaultRemittanceNames; ++n) {
+        const std::string path = DefaultRemittanceName(n);
+        std::error_code ec;
+        // A dangling link also holds its name.
+        if (std::filesystem::symlink_status(NativePath(path), ec).type() ==
+            std::filesystem::file_type::not_found) {
+            return path;
+        }
+    }
+    throw NoFreeRemittanceName();
+}
+
+std::string TWexoBancoClass::DefaultRemittanceName(int n) {
+    return JoinPath(Engine().DirArqRemessa(),
+                    "cb" + Now().date().Format("ddmm") + ZeroPadInt(2, n) + ".rem");
+}
+
+Error TWexoBancoClass::NoFreeRemittanceName() {
+    const std::string base = "cb" + Now().date().Format("ddmm");
+    return Error("Não há nome livre para o arquivo remessa: " + base + "01.rem a " + base +
+                 ZeroPadInt(2, kDefaultRemittanceNames) + ".rem já existem em " +
+                 Engine().DirArqRemessa());
 }
 
 TWexoBoleto& TWexoBancoClass::Engine() const {

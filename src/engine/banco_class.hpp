@@ -19,6 +19,7 @@
 #include "util/calc_digito.hpp"
 #include "util/clock.hpp"
 #include "util/date.hpp"
+#include "util/error.hpp"
 
 namespace wexo {
 
@@ -63,6 +64,13 @@ class TWexoBancoClass {
     virtual std::string RemittanceTrailer240(TRemittanceLines& lines);
     // The engine's folder + NomeArqRemessa, or the first free "cbddmmNN.rem" of today.
     virtual std::string RemittanceFileName();
+    // Today's n-th default name in the engine's remittance folder: "cbddmmNN.rem", NN from 01
+    // to kDefaultRemittanceNames. The engine claims them in order, so a name another run took
+    // in the meantime moves its file to the next one.
+    std::string DefaultRemittanceName(int n);
+    static constexpr int kDefaultRemittanceNames = 99;
+    // The error for a day whose every default name is taken.
+    Error NoFreeRemittanceName();
 
     // Records the title takes in the layout: segments of the lot in CNAB 240 (P and Q unless
     // the bank writes more), records in CNAB 400 (one unless the bank writes more). Must agree

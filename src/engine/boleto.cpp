@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <stdexcept>
 
 #ifdef _WIN32
@@ -20,6 +19,7 @@
 #include "engine/boleto_fc.hpp"
 #include "util/cp1252.hpp"
 #include "util/error.hpp"
+#include "util/file_claim.hpp"
 #include "util/paths.hpp"
 #include "util/text.hpp"
 
@@ -48,18 +48,6 @@ bool SyncToDisk(std::FILE* file) {
 #else
     return ::fsync(::fileno(file)) == 0;
 #endif
-}
-
-// A new file beside target, named target.tmpNNNNNN; its name goes to name. Created exclusively,
-// so a file that happens to carry the same name is never truncated. Null (errno set) on failure.
-std::FILE* CreateTemporaryBeside(const fs::path& target, std::string& name) {
-    std::random_device rd;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target.string() + ".tmp" + std::to_string(rd() % 1000000);
-        std::FILE* file = std::fopen(name.c_str(), "wbx");
-        if (file != nullptr || errno != EEXIST) return file;
-    }
-    return nullptr;
 }
 
 // Refuses a file whose record numbers would not fit their fields, before anything is written:
@@ -194,11 +182,6 @@ void TWexoBoleto::ChecarDadosObrigatorios() const {
     }
 }
 
-std::string TWexoBoleto::ChooseRemittancePath() {
-    if (!nome_arq_remessa_.empty()) return JoinPath(DirArqRemessa(), nome_arq_remessa_);
-    return Banco.RemittanceFileName();
-}
-
 std::string TWexoBoleto::GenerateRemittance(std::int32_t file_number) {
     if (ListadeBoletos.Empty()) throw Error("Lista de Boletos está vazia");
     ChecarDadosObrigatorios();
@@ -209,8 +192,20 @@ std::string TWexoBoleto::GenerateRemittance(std::int32_t file_number) {
     if (!fs::is_directory(NativePath(folder), ec)) {
         throw Error("Diretório inválido:\r\n" + folder);
     }
-    const std::string path = ChooseRemittancePath();
-    RemittanceFileWriter file(path);
+    TWexoBancoClass& rules = Banco.BankRules();
+    const bool named = !nome_arq_remessa_.empty();
+    std::vector<std::string> names;
+    if (named) {
+        names.push_back(JoinPath(DirArqRemessa(), nome_arq_remessa_));
+    } else {
+        // Refuses a day whose names are all taken before anything is written.
+        Banco.RemittanceFileName();
+        for (int n = 1; n <= TWexoBancoClass::kDefaultRemittanceNames; ++n)
+            names.push_back(rules.DefaultRemittanceName(n));
+    }
+    using Naming = RemittanceFileWriter::Naming;
+    RemittanceFileWriter file(
+        names, named && may_replace_remittance_ ? Naming::kReplace : Naming::kNewName);
     const bool keep = Banco.BankRules().TrailerReadsEntries(LayoutRemessa);
     TRemittanceLines lines =
         keep
@@ -232,8 +227,10 @@ std::string TWexoBoleto::GenerateRemittance(std::int32_t file_number) {
         for (const std::string& entry : lines.Entries())
             file.Write(entry);
     }
-    file.Commit();
-    return path;
+    const std::string path = file.Commit();
+    if (!path.empty()) return path;
+    if (!named) throw rules.NoFreeRemittanceName();
+    throw Error("O arquivo remessa " + names.front() + " já existe: nada foi gravado");
 }
 
 void TWexoBoleto::RequireComponent() const {
@@ -259,10 +256,16 @@ void TWexoBoleto::GenerateHTML() {
     boleto_fc_->GenerateHTML();
 }
 
-RemittanceFileWriter::RemittanceFileWriter(std::string path) : path_(std::move(path)) {
-    file_ = CreateTemporaryBeside(fs::path(NativePath(path_)), temporary_);
+RemittanceFileWriter::RemittanceFileWriter(std::vector<std::string> names, Naming naming)
+    : names_(std::move(names)), naming_(naming) {
+    if (names_.empty() || (naming_ == Naming::kReplace && names_.size() != 1)) {
+        throw std::logic_error("RemittanceFileWriter: one name to replace, or names to claim");
+    }
+    for (std::string& name : names_)
+        name = NativePath(name);
+    file_ = CreateTemporaryBeside(names_.front(), temporary_);
     if (file_ == nullptr) {
-        throw Error("Não foi possível gravar o arquivo remessa " + path_ + ": " +
+        throw Error("Não foi possível gravar o arquivo remessa " + names_.front() + ": " +
                     std::strerror(errno));
     }
     buffer_.reserve(1 << 16);
@@ -279,7 +282,7 @@ void RemittanceFileWriter::Fail(const std::string& reason) {
     std::fclose(file_);
     file_ = nullptr;
     std::remove(temporary_.c_str());
-    throw Error("Não foi possível gravar o arquivo remessa " + path_ + ": " + reason);
+    throw Error("Não foi possível gravar o arquivo remessa " + names_.front() + ": " + reason);
 }
 
 void RemittanceFileWriter::Write(const std::string& entry) {
@@ -294,7 +297,7 @@ void RemittanceFileWriter::Write(const std::string& entry) {
     }
 }
 
-void RemittanceFileWriter::Commit() {
+std::string RemittanceFileWriter::Commit() {
     if (file_ == nullptr) throw std::logic_error("remittance file already closed");
     if ((!buffer_.empty() &&
          std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) ||
@@ -303,17 +306,35 @@ void RemittanceFileWriter::Commit() {
     }
     const int closed = std::fclose(file_);
     file_ = nullptr;
-    std::error_code ec;
     if (closed != 0) {
         std::remove(temporary_.c_str());
-        throw Error("Não foi possível gravar o arquivo remessa " + path_ + ": " +
+        throw Error("Não foi possível gravar o arquivo remessa " + names_.front() + ": " +
                     std::strerror(errno));
     }
-    fs::rename(temporary_, NativePath(path_), ec);
-    if (ec) {
-        std::remove(temporary_.c_str());
-        throw Error("Não foi possível gravar o arquivo remessa " + path_ + ": " + ec.message());
+    std::string named;
+    std::string tried = names_.front();
+    std::error_code ec;
+    if (naming_ == Naming::kReplace) {
+        if (ReplaceFile(temporary_, tried, ec)) named = tried;
+    } else {
+        for (const std::string& name : names_) {
+            tried = name;
+            if (ClaimFileName(temporary_, name, ec)) {
+                named = name;
+                break;
+            }
+            if (ec) break;
+        }
     }
+    if (named.empty()) {
+        std::remove(temporary_.c_str());
+        if (!ec) return {};
+        throw Error("Não foi possível gravar o arquivo remessa " + tried + ": " + ec.message());
+    }
+    if (!SyncFolderOf(named, ec)) {
+        throw Error("Não foi possível gravar o arquivo remessa " + named + ": " + ec.message());
+    }
+    return named;
 }
 
 void SaveRemittanceFile(const std::string& path, const TRemittanceLines& lines) {

@@ -67,9 +67,15 @@ class TWexoBoleto : public TWexoComponent {
     void AddStandardMessages(const TWexoTitulo& title, std::vector<std::string>& lines) const;
     // Writes header, one detail per title and trailer of LayoutRemessa to the remittance file
     // and returns its path. The file is written to a temporary file in the same folder and
-    // renamed over the target when complete: a failure never leaves a partial file and never
-    // touches an existing one.
+    // named only when complete and on disk: a failure never leaves a partial file and never
+    // touches an existing one. Without NomeArqRemessa the file takes the first of today's
+    // default names that no file has at that moment, so two runs never get the same name and
+    // no earlier file is replaced; a NomeArqRemessa given replaces a file of that name, in one
+    // step and keeping its mode, unless SetMayReplaceRemittance(false).
     std::string GenerateRemittance(std::int32_t file_number);
+    // False: a remittance whose NomeArqRemessa is already taken fails and writes nothing.
+    bool MayReplaceRemittance() const { return may_replace_remittance_; }
+    void SetMayReplaceRemittance(bool value) { may_replace_remittance_ = value; }
     // Raises "Informações do Cedente Imcompletas" unless Nome, Conta, ContaDigito, Agencia and
     // AgenciaDigito are all set.
     void ChecarDadosObrigatorios() const;
@@ -93,7 +99,6 @@ class TWexoBoleto : public TWexoComponent {
     void SetRemessaPath(const std::string& value);
     void SetRetornoPath(const std::string& value);
     void RequireComponent() const;
-    std::string ChooseRemittancePath();
 
     std::string nome_arq_remessa_;
     std::string dir_arq_remessa_;
@@ -102,28 +107,40 @@ class TWexoBoleto : public TWexoComponent {
     std::string program_folder_;
     TWexoBoletoFCClass* boleto_fc_ = nullptr;
     const Clock* clock_ = &Clock::System();
+    bool may_replace_remittance_ = true;
 };
 
-// A remittance file being written: entries go to a temporary file beside the target, which
-// Commit flushes to disk and renames over the target. Destroyed without Commit, it removes the
-// temporary file, so a failure never leaves a partial file and never touches the target.
+// A remittance file being written: entries go to a temporary file in the target's folder,
+// which Commit flushes to disk and then names. Destroyed without Commit, it removes the
+// temporary file, so a failure never leaves a partial file and never touches another file.
 class RemittanceFileWriter {
   public:
-    // Raises a wexo::Error naming path when the temporary file cannot be created.
-    explicit RemittanceFileWriter(std::string path);
+    // How Commit names the file: in place of a file of that name (a name the user gave), or
+    // only under a name no file has (names the program chose: the first free one of a list).
+    enum class Naming : std::uint8_t { kReplace, kNewName };
+
+    // Raises a wexo::Error naming the first name when the temporary file cannot be created.
+    // REQUIRES: names lie in one folder; kReplace takes exactly one.
+    RemittanceFileWriter(std::vector<std::string> names, Naming naming);
+    // One name, replacing a file of that name.
+    explicit RemittanceFileWriter(std::string path)
+        : RemittanceFileWriter(std::vector<std::string>{std::move(path)}, Naming::kReplace) {}
     ~RemittanceFileWriter();
     RemittanceFileWriter(const RemittanceFileWriter&) = delete;
     RemittanceFileWriter& operator=(const RemittanceFileWriter&) = delete;
 
     // The entry as Windows-1252 bytes followed by CR LF.
     void Write(const std::string& entry);
-    // Raises a wexo::Error naming the path when the file cannot be completed.
-    void Commit();
+    // Flushes the file to disk, names it and flushes the folder (the name survives a power
+    // cut). Returns the name it got; empty, leaving nothing behind, when kNewName found every
+    // name taken. Raises a wexo::Error naming the file when it cannot be completed.
+    std::string Commit();
 
   private:
     [[noreturn]] void Fail(const std::string& reason);
 
-    std::string path_;
+    std::vector<std::string> names_;
+    Naming naming_;
     std::string temporary_;
     std::FILE* file_ = nullptr;
     std::string buffer_;

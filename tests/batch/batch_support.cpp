@@ -227,7 +227,8 @@ RunResult RunBatchProcess(const std::string& folder, const std::vector<std::stri
             const rlimit limit{static_cast<rlim_t>(file_size_limit),
                                static_cast<rlim_t>(file_size_limit)};
             setrlimit(RLIMIT_FSIZE, &limit);
-            signal(SIGXFSZ, SIG_IGN);
+            // The default action, which kills: the program must turn the limit into an error.
+            signal(SIGXFSZ, SIG_DFL);
         });
     }
     process.start(QStringLiteral(WEXO_BATCH_PROGRAM), args);

@@ -143,7 +143,9 @@ TEST(KilledBatch, LeavesNoPartialFileAndExactlyTheReportedWriteBacks) {
         }
         for (const std::string& name : FilesIn(folder.File("remessa"))) {
             if (name != kRemittanceName) {
-                EXPECT_EQ(name.rfind(kRemittanceName + ".tmp", 0), 0u) << name;
+                // ".<8 hex digits>.tmp<digits>", a name no run takes for a remittance.
+                EXPECT_TRUE(name.size() > 13 && name[0] == '.' && name.substr(9, 4) == ".tmp")
+                    << name;
             }
         }
         if (run.finished) {

@@ -76,6 +76,32 @@ TEST_F(Cli, RemittanceWithFixedClock) {
     EXPECT_EQ(header.substr(143, 20), "15122026140730000012");
 }
 
+// --out replaces the file it names, keeping its mode; without --out the default name never
+// replaces a file, also one the same day a year ago left.
+TEST_F(Cli, OutReplacesKeepingTheModeAndDefaultNamesReplaceNothing) {
+    const std::string input = Write("in.json", BancoBrasilInput(R"(
+        {"NossoNumero": "1", "Carteira": "18", "Vencimento": "2027-01-15", "ValorDocumento": 10})"));
+    const fs::path target = folder / "banco.rem";
+    std::ofstream(target) << "older";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(Run({"--now", "2026-12-15T14:07:30", "remittance", input, "--out", target.string()}),
+              0)
+        << err.str();
+    EXPECT_EQ(Records(target).size(), 6u);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    const std::string with_folder = Write(
+        "dir.json", BancoBrasilInput(R"({"NossoNumero": "1", "Carteira": "18",
+            "Vencimento": "2027-01-15", "ValorDocumento": 10})")
+                        .insert(1, "\"DirArqRemessa\": \"" + folder.string() + "/remessa/\", "));
+    fs::create_directories(folder / "remessa");
+    std::ofstream(folder / "remessa" / "cb151201.rem") << "a year ago";
+    ASSERT_EQ(Run({"--now", "2026-12-15T14:07:30", "remittance", with_folder}), 0) << err.str();
+    EXPECT_EQ(out.str(), (folder / "remessa" / "cb151202.rem").string() + "\n");
+    EXPECT_EQ(ReadBytes(folder / "remessa" / "cb151201.rem"), "a year ago");
+}
+
 // A "\" in the name given is a folder mark on this system: the file is written under out/, and
 // the path printed is the one written, not the one given.
 TEST_F(Cli, RemittancePrintsThePathItWrote) {

@@ -45,8 +45,9 @@ Outcome RunProgram(const std::vector<std::string>& args, long file_size_limit) {
             const rlimit limit{static_cast<rlim_t>(file_size_limit),
                                static_cast<rlim_t>(file_size_limit)};
             setrlimit(RLIMIT_FSIZE, &limit);
-            // A write beyond the limit then fails with EFBIG instead of ending the program.
-            signal(SIGXFSZ, SIG_IGN);
+            // The default action, which kills: the program itself must ignore the signal so
+            // that a write beyond the limit fails with EFBIG and is reported.
+            signal(SIGXFSZ, SIG_DFL);
         }
         dup2(err_pipe[1], STDERR_FILENO);
         const int null = open("/dev/null", O_WRONLY);
