@@ -267,7 +267,6 @@ void TfrmDemo::FormCreate() {
 }
 
 void TfrmDemo::FormShow() {
-    WexoBoletoFC1.SetDirLogo(WexoBoleto1.ProgramFolder() + "Logo" + kPathSeparator);
     if (settings_.manual) return;
     BitBtn1Click();
 }

@@ -13,12 +13,14 @@ struct PrintRequest {
     std::string input;
     std::string out;
     TWexoBolLayOut layout = TWexoBolLayOut::lPadrao;
+    std::string logos;
 };
 
 PrintRequest ParseRequest(CommandContext& ctx) {
     PrintRequest request;
     request.out = TakeOption(ctx.args, "--out", "");
     const std::string layout = TakeOption(ctx.args, "--layout", "lPadrao");
+    request.logos = TakeOption(ctx.args, "--logos", "");
     if (!ParseLayOut(layout, request.layout)) {
         throw UsageError("--layout: expected lPadrao, lCarne or lFatura, got " + layout);
     }
@@ -35,7 +37,7 @@ int ExportFile(CommandContext& ctx, ExportFormat format) {
     const PrintRequest request = ParseRequest(ctx);
     TWexoBoleto engine;
     LoadEngineFromFile(request.input, ctx.clock, engine);
-    ctx.out << ExportBoletos(engine, format, request.out, request.layout) << "\n";
+    ctx.out << ExportBoletos(engine, format, request.out, request.layout, request.logos) << "\n";
     return 0;
 }
 
@@ -51,7 +53,8 @@ int Png(CommandContext& ctx) {
     const PrintRequest request = ParseRequest(ctx);
     TWexoBoleto engine;
     LoadEngineFromFile(request.input, ctx.clock, engine);
-    for (const std::string& path : ExportPngPages(engine, request.out, request.layout, 150)) {
+    for (const std::string& path :
+         ExportPngPages(engine, request.out, request.layout, 150, request.logos)) {
         ctx.out << path << "\n";
     }
     return 0;
@@ -60,7 +63,7 @@ int Png(CommandContext& ctx) {
 }  // namespace
 
 void RegisterPrintCommands() {
-    const std::string layout = " [--layout lPadrao|lCarne|lFatura]";
+    const std::string layout = " [--layout lPadrao|lCarne|lFatura] [--logos DIR]";
     RegisterCommand("pdf", {"pdf INPUT.json --out FILE" + layout, Pdf});
     RegisterCommand("html", {"html INPUT.json --out FILE" + layout, Html});
     RegisterCommand("png", {"png INPUT.json --out DIR" + layout, Png});

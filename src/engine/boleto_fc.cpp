@@ -44,7 +44,8 @@ std::string TWexoBoletoFCClass::ProgramFolder() const {
 }
 
 const std::string& TWexoBoletoFCClass::DirLogo() {
-    if (dir_logo_.empty()) dir_logo_ = ProgramFolder() + "Logos";
+    // One folder for every program, "logos" beside it, as the README tells the user.
+    if (dir_logo_.empty()) dir_logo_ = ProgramFolder() + "logos";
     return dir_logo_;
 }
 
@@ -105,8 +106,9 @@ void TWexoBoletoFCClass::LoadBankLogo(TWexoPicture& picture, int bank_number) {
         return;
     }
     const std::string bmp = LogoFileName();
-    if (picture.LoadFromFile(bmp)) return;
-    picture.LoadFromFile(bmp.substr(0, bmp.size() - 4) + ".png");
+    const std::string stem = bmp.substr(0, bmp.size() - 4);
+    if (picture.LoadFromFile(bmp) || picture.LoadFromFile(stem + ".png")) return;
+    picture.LoadFromFile(stem + ".svg");
 }
 
 std::string TWexoBoletoFCClass::OutputPath() {

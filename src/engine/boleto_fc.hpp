@@ -17,8 +17,8 @@ class TWexoBoleto;
 enum class TWexoBolLayOut : std::uint8_t { lPadrao = 0, lCarne = 1, lFatura = 2 };
 enum class TWexoBoletoFCFiltro : std::uint8_t { fiNenhum = 0, fiPDF = 1, fiHTML = 2 };
 
-// A picture as the engine passes it around: a file's bytes and name (BMP or PNG). Decoding is
-// the renderer's business.
+// A picture as the engine passes it around: a file's bytes and name (BMP, PNG or SVG). Decoding
+// is the renderer's business.
 struct TWexoPicture {
     std::string FileName;
     std::vector<unsigned char> Bytes;
@@ -47,7 +47,7 @@ class TWexoBoletoFCClass : public TWexoComponent {
     void SetWexoBoleto(TWexoBoleto* engine);
 
     TWexoBolLayOut LayOut = TWexoBolLayOut::lPadrao;
-    // The stored logo folder; the program folder + "Logos" when none is stored.
+    // The stored logo folder; the program folder + "logos" when none is stored.
     const std::string& DirLogo();
     void SetDirLogo(const std::string& value);
     bool MostrarPreview = true;
@@ -70,8 +70,8 @@ class TWexoBoletoFCClass : public TWexoComponent {
     virtual void GeneratePDF();
     virtual void GenerateHTML();
 
-    // OnObterLogo when set; otherwise the logo file when it exists (also with ".png" in place
-    // of ".bmp"); otherwise the picture is left as it is.
+    // OnObterLogo when set; otherwise the logo file when it exists (or, instead of ".bmp", the
+    // one with ".png" or ".svg", in this order); otherwise the picture is left as it is.
     void LoadBankLogo(TWexoPicture& picture, int bank_number);
     // DirLogo + separator + the engine's bank number in three digits + ".bmp".
     std::string LogoFileName();

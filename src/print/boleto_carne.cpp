@@ -92,6 +92,7 @@ void TWexoBoletoFCFortesFr::BuildRLBand3() {
     CutMark(b, 0, 345);
 
     ImgLoja = Picture(b, "ImgLoja", {0, 0, 143, 41}, true);
+    lblLoja = BankName(b, "lblLoja", {0, 0, 143, 41});
     txtParcela = Field(b, "txtParcela", {-26, 55, 51, 14}, 11, kSized, HAlign::Right);
     txtTotPar = Field(b, "txtTotPar", {29, 55, 13, 14}, 11, kSized, HAlign::Left);
     txtVencCanhoto = Field(b, "txtVencCanhoto", {56, 55, 82, 13}, 11, kBold, HAlign::Center);
@@ -104,6 +105,7 @@ void TWexoBoletoFCFortesFr::BuildRLBand3() {
     txtCPF = Field(b, "txtCPF", {0, 303, 142, 13}, 11);
 
     imgBancoCarne = Picture(b, "imgBancoCarne", {152, 0, 101, 41}, true);
+    lblBancoCarne = BankName(b, "lblBancoCarne", {152, 0, 101, 41});
     txtNumeroBanco = Field(b, "txtNumeroBanco", {254, 12, 72, 27}, 24, kBold, HAlign::Center);
     txtLinhaDigitavelCarne = Field(b, "txtLinhaDigitavelCarne", {326, 19, 418, 18}, 15);
     txtLocal = Field(b, "txtLocal", {154, 53, 412, 14}, 11);
@@ -137,8 +139,8 @@ void TWexoBoletoFCFortesFr::RLBand3BeforePrint() {
     const std::string typeable_line = engine.Banco.BuildTypeableLine(barcode);
     const std::string beneficiary_code = engine.Banco.FormatBeneficiaryCode(title);
     ComposeInstructionLines(title);
-    ImgLoja->picture = BankLogo();
-    imgBancoCarne->picture = BankLogo();
+    ShowBank(*ImgLoja, *lblLoja);
+    ShowBank(*imgBancoCarne, *lblBancoCarne);
 
     txtParcela->text = ZeroPadInt(2, title.Parcela()) + " /";
     txtTotPar->text = ZeroPadInt(2, title.TotalParcelas());

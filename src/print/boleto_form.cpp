@@ -1,5 +1,9 @@
 #include "print/boleto_form.hpp"
 
+#include <QByteArray>
+#include <QPainter>
+#include <QSvgRenderer>
+
 #include "engine/boleto.hpp"
 #include "print/boleto_fc_fortes.hpp"
 #include "print/html_renderer.hpp"
@@ -114,13 +118,41 @@ void TWexoBoletoFCFortesFr::ComposeInstructionLines(const TWexoTitulo& title) {
     BoletoFC->WexoBoleto()->AddStandardMessages(title, InstructionLines);
 }
 
+namespace {
+
+// A logo drawing (SVG) becomes a picture 600 pixels high, sharp at 1200 dpi in the 42 pixel
+// logo boxes; BMP and PNG files are taken as they are.
+QImage DecodeLogo(const TWexoPicture& logo) {
+    const QByteArray bytes(reinterpret_cast<const char*>(logo.Bytes.data()),
+                           qsizetype(logo.Bytes.size()));
+    const bool drawing = logo.FileName.size() >= 4 &&
+                         UpperAscii(logo.FileName.substr(logo.FileName.size() - 4)) == ".SVG";
+    if (!drawing) return QImage::fromData(bytes);
+    QSvgRenderer renderer(bytes);
+    const QSize natural = renderer.defaultSize();
+    if (!renderer.isValid() || natural.isEmpty()) return {};
+    QImage picture(natural.scaled(natural.width() * 600, 600, Qt::KeepAspectRatio),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    renderer.render(&painter);
+    return picture;
+}
+
+}  // namespace
+
 QImage TWexoBoletoFCFortesFr::BankLogo() {
     BoletoFC->LoadBankLogo(logo_, BoletoFC->WexoBoleto()->Banco.Numero());
     if (logo_.Bytes != decoded_bytes_) {
         decoded_bytes_ = logo_.Bytes;
-        decoded_logo_ = QImage::fromData(decoded_bytes_.data(), int(decoded_bytes_.size()));
+        decoded_logo_ = DecodeLogo(logo_);
     }
     return decoded_logo_;
+}
+
+void TWexoBoletoFCFortesFr::ShowBank(ImageItem& image, TextItem& name) {
+    image.picture = BankLogo();
+    name.text = image.picture.isNull() ? BoletoFC->WexoBoleto()->Banco.Nome() : std::string();
 }
 
 }  // namespace wexo

@@ -82,6 +82,13 @@ class TWexoBoletoFCFortesFr {
     // Page label of LayoutBoleto, in the left margin of every page.
     TextItem* txtSwHouse = nullptr;
 
+    // The bank's name in each logo box, shown when the bank has no logo.
+    TextItem* lblBanco4 = nullptr;
+    TextItem* lblBanco2 = nullptr;
+    TextItem* lblBanco3 = nullptr;
+    TextItem* lblLoja = nullptr;
+    TextItem* lblBancoCarne = nullptr;
+
     // RLBand4, the delivery receipt.
     ImageItem* imgBanco4 = nullptr;
     TextItem* txtNumeroBanco4 = nullptr;
@@ -187,6 +194,9 @@ class TWexoBoletoFCFortesFr {
     void ComposeInstructionLines(const TWexoTitulo& title);
     // The selected bank's logo through LoadBankLogo, decoded; a null image when there is none.
     QImage BankLogo();
+    // The bank's logo in image, or, without one, the bank's name in name: a logo box never
+    // stays empty.
+    void ShowBank(ImageItem& image, TextItem& name);
 
     // The logo as last loaded: LoadBankLogo leaves the picture as it was when no logo is
     // found, and a picture is decoded only when its bytes change.

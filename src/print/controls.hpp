@@ -64,4 +64,15 @@ inline ImageItem* Picture(Band& band, const char* name, Rect box, bool center) {
     return &band.AddImage(name, box, ImageItem{QImage(), center});
 }
 
+// The bank's name in bold over a logo box, for a bank without a logo: as large as the box
+// allows (up to 16 px), on two or three lines when it needs them, two pixels clear of the box's
+// edges.
+inline TextItem* BankName(Band& band, const char* name, Rect logo_box) {
+    TextItem text = MakeText({}, 16, kBold, HAlign::Center);
+    text.vertical_center = true;
+    text.fit = TextFit::Block;
+    const Rect box{logo_box.left + 2, logo_box.top + 2, logo_box.width - 4, logo_box.height - 4};
+    return &band.AddText(name, box, text);
+}
+
 }  // namespace wexo::controls

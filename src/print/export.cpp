@@ -13,9 +13,10 @@ namespace {
 // Links a component to the engine for one export, and the engine's own component back after.
 class ExportComponent {
   public:
-    ExportComponent(TWexoBoleto& engine, TWexoBolLayOut layout)
+    ExportComponent(TWexoBoleto& engine, TWexoBolLayOut layout, const std::string& logo_folder)
         : engine_(engine), previous_(engine.WexoBoletoFC()) {
         component_.LayOut = layout;
+        if (!logo_folder.empty()) component_.SetDirLogo(logo_folder);
         component_.SetWexoBoleto(&engine);
     }
     ~ExportComponent() {
@@ -37,8 +38,8 @@ class ExportComponent {
 }  // namespace
 
 std::string ExportBoletos(TWexoBoleto& engine, ExportFormat format, const std::string& path,
-                          TWexoBolLayOut layout) {
-    ExportComponent component(engine, layout);
+                          TWexoBolLayOut layout, const std::string& logo_folder) {
+    ExportComponent component(engine, layout, logo_folder);
     const std::filesystem::path target = std::filesystem::absolute(NativePath(path));
     std::string folder = target.parent_path().string();
     // The folder setter drops trailing separators, and an empty folder means the program's.
@@ -54,8 +55,9 @@ std::string ExportBoletos(TWexoBoleto& engine, ExportFormat format, const std::s
 }
 
 std::vector<std::string> ExportPngPages(TWexoBoleto& engine, const std::string& folder,
-                                        TWexoBolLayOut layout, int dpi) {
-    ExportComponent component(engine, layout);
+                                        TWexoBolLayOut layout, int dpi,
+                                        const std::string& logo_folder) {
+    ExportComponent component(engine, layout, logo_folder);
     engine.ChecarDadosObrigatorios();
     return WritePngPages(component->PreparePages(), folder, dpi);
 }

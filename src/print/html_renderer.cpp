@@ -175,7 +175,10 @@ class HtmlWriter {
                          ";transform-origin:0 0;transform:scaleX(" + std::to_string(condense) + ")";
             }
         }
-        if (text.vertical_center) style += ";display:flex;align-items:center";
+        if (text.vertical_center) {
+            style += std::string(";display:flex;align-items:center;justify-content:") +
+                     FlexJustifyCss(text.align);
+        }
         body_ += "<div class=\"" + css_class + opaque + "\"" + NameAttribute(item) + " style=\"" +
                  style + "\">" + content + "</div>\n";
     }

@@ -76,6 +76,7 @@ void TWexoBoletoFCFortesFr::BuildRLBand4() {
     CutMark(b, 0, 187);
 
     imgBanco4 = Picture(b, "imgBanco4", {1, -1, 179, 42}, false);
+    lblBanco4 = BankName(b, "lblBanco4", {1, -1, 179, 42});
     txtNumeroBanco4 = Field(b, "txtNumeroBanco4", {184, 12, 102, 27}, 24, kBold, HAlign::Center);
     txtNomeCedente4 = Field(b, "txtNomeCedente4", {9, 57, 275, 13}, 9);
     txtCodigoCedente4 = Field(b, "txtCodigoCedente4", {289, 57, 168, 13}, 9, kPlain, HAlign::Right);
@@ -152,6 +153,7 @@ void TWexoBoletoFCFortesFr::BuildRLBand1() {
     CutMark(b, 0, 388);
 
     imgBanco2 = Picture(b, "imgBanco2", {1, -1, 179, 42}, false);
+    lblBanco2 = BankName(b, "lblBanco2", {1, -1, 179, 42});
     txtNumeroBanco2 = Field(b, "txtNumeroBanco2", {184, 12, 102, 27}, 24, kBold, HAlign::Center);
     lblLocalPagto = Field(b, "lblLocalPagto", {9, 52, 529, 15}, 12);
     txtDataVencimento2 =
@@ -235,6 +237,7 @@ void TWexoBoletoFCFortesFr::BuildRLBand2() {
     Caption(b, "Autenticação Mecânica - Ficha de Compensação", {503, 349, 166, 10}, 8);
 
     imgBanco3 = Picture(b, "imgBanco3", {4, 15, 179, 42}, false);
+    lblBanco3 = BankName(b, "lblBanco3", {4, 15, 179, 42});
     txtNumeroBanco3 = Field(b, "txtNumeroBanco3", {188, 26, 102, 27}, 24, kBold, HAlign::Center);
     txtLinhaDigitavel =
         Field(b, "txtLinhaDigitavel", {294, 35, 466, 18}, 16, kPlain, HAlign::Center);
@@ -271,7 +274,7 @@ void TWexoBoletoFCFortesFr::RLBand4BeforePrint() {
     const TWexoCedente& cedente = engine.Cedente;
     const std::string nosso_numero = engine.Banco.FormatNossoNumero(title);
     const std::string prefix = DocumentPrefix(cedente.TipoInscricao);
-    imgBanco4->picture = BankLogo();
+    ShowBank(*imgBanco4, *lblBanco4);
 
     txtNumeroBanco4->text = BankNumberText(engine.Banco.Numero(), engine.Banco.Digito());
     txtNomeCedente4->text = cedente.Nome + " - " + prefix + cedente.CNPJCPF();
@@ -296,7 +299,7 @@ void TWexoBoletoFCFortesFr::RLBand1BeforePrint() {
     const std::string beneficiary_code = engine.Banco.FormatBeneficiaryCode(title);
     const std::string prefix = DocumentPrefix(cedente.TipoInscricao);
     ComposeInstructionLines(title);
-    imgBanco2->picture = BankLogo();
+    ShowBank(*imgBanco2, *lblBanco2);
 
     txtNumeroBanco2->text = BankNumberText(engine.Banco.Numero(), engine.Banco.Digito());
     lblLocalPagto->text = title.LocalPagamento;
@@ -331,6 +334,7 @@ void TWexoBoletoFCFortesFr::RLBand2BeforePrint() {
     const std::string barcode = engine.Banco.BuildBarcode(title);
     const std::string typeable_line = engine.Banco.BuildTypeableLine(barcode);
     imgBanco3->picture = imgBanco2->picture;
+    lblBanco3->text = lblBanco2->text;
 
     txtNumeroBanco3->text = txtNumeroBanco2->text;
     txtLocalPagamento3->text = lblLocalPagto->text;

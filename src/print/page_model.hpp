@@ -52,6 +52,13 @@ struct Font {
 
 enum class HAlign : std::uint8_t { Left, Center, Right, Justify };
 
+// How a text is fitted into its box when its band is placed (text_fit.hpp).
+enum class TextFit : std::uint8_t {
+    None,   // as given
+    Block,  // shrinks down to the readable minimum, wraps where the box has room, then is cut
+            // with "…"
+};
+
 struct TextItem {
     // Lines separated by "\n".
     std::string text;
@@ -67,6 +74,8 @@ struct TextItem {
     // 0, or 90 for text read from bottom to top.
     int rotation = 0;
     bool vertical_center = false;
+    // None once fitted: the text then holds its line breaks and its font the size to draw.
+    TextFit fit = TextFit::None;
 };
 
 enum class LineOrientation : std::uint8_t { Horizontal, Vertical };

@@ -21,6 +21,7 @@
 
 #include "print/itf_barcode.hpp"
 #include "print/qt_setup.hpp"
+#include "print/text_fit.hpp"
 #include "util/error.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -45,9 +46,11 @@ QRectF ToQRect(const Rect& r) {
     return {r.left, r.top, r.width, r.height};
 }
 
+}  // namespace
+
 // Fonts are built once per family, size and weight: a page has a hundred texts in a handful
 // of fonts.
-const QFont& FontFor(const Font& font) {
+const QFont& QtFontFor(const Font& font) {
     static QHash<QString, QFont> cache;
     const QString key = ToQString(font.family) + QLatin1Char('/') +
                         QString::number(font.pixel_size) +
@@ -62,6 +65,8 @@ const QFont& FontFor(const Font& font) {
     }
     return *it;
 }
+
+namespace {
 
 int AlignmentFlags(HAlign align) {
     switch (align) {
@@ -90,7 +95,7 @@ void PaintRotatedText(QPainter& painter, const TextItem& text, const QRectF& box
 void PaintText(QPainter& painter, const TextItem& text, const QRectF& box) {
     if (text.opaque) painter.fillRect(box, Qt::white);
     if (text.text.empty()) return;
-    painter.setFont(FontFor(text.font));
+    painter.setFont(QtFontFor(text.font));
     if (text.rotation != 0) {
         PaintRotatedText(painter, text, box);
         return;
@@ -196,7 +201,7 @@ void PaintOnPrinter(QPrinter& printer, const Document& document) {
 
 double CondenseFactor(const TextItem& text, double box_width) {
     EnsureQtApplication();
-    const double width = QFontMetricsF(FontFor(text.font)).horizontalAdvance(ToQString(text.text));
+    const double width = TextWidth(text.text, text.font);
     return width > box_width && width > 0 ? box_width / width : 1.0;
 }
 

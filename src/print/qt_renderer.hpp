@@ -16,6 +16,7 @@
 
 #include "print/page_model.hpp"
 
+class QFont;
 class QIODevice;
 class QPainter;
 class QPagedPaintDevice;
@@ -31,6 +32,9 @@ class PrintCancelled : public std::exception {
 // Creates the application object when there is none yet (a QApplication, so that dialogs can
 // be shown). Without a display it selects the offscreen platform. Safe to call repeatedly.
 void EnsureQtApplication();
+
+// The Qt font of a page font: "Arial" and "Courier New" as the system resolves them.
+const QFont& QtFontFor(const Font& font);
 
 // A fixed-size label whose text is wider than its box is drawn condensed to the box's width:
 // a cut typeable line or nosso número would be a wrong boleto. The horizontal scale (1 when

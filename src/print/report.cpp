@@ -1,5 +1,7 @@
 #include "print/report.hpp"
 
+#include "print/text_fit.hpp"
+
 namespace wexo {
 namespace {
 
@@ -32,8 +34,9 @@ Document RunReport(Report& report) {
                 document.pages.push_back(NewPage(report));
                 y = top;
             }
-            document.pages.back().bands.push_back(
-                PlacedBand{band->name(), left, y, {band->items().begin(), band->items().end()}});
+            PlacedBand placed{band->name(), left, y, {band->items().begin(), band->items().end()}};
+            FitTexts(placed.items);
+            document.pages.back().bands.push_back(std::move(placed));
             y += band->height();
         }
     }

@@ -3,7 +3,8 @@
 // The caller owns the bands and the handlers. RunReport calls before_print once, then asks
 // data_record for records 1, 2, ... until it answers false (the end of the data); for each
 // record it runs every visible band's before_print and places a copy of the band below the
-// previous one, starting a new page when the band does not fit above the bottom margin. Page
+// previous one, starting a new page when the band does not fit above the bottom margin; the
+// copy's texts are fitted to their boxes (text_fit.hpp). Page
 // items (a label in the margin) are copied onto every page as they are when the page starts.
 // An exception from a handler leaves RunReport; the pages made so far are dropped.
 #pragma once

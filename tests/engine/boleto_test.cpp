@@ -249,7 +249,7 @@ TEST_F(Boleto, PrintSettingsAndLogos) {
     EXPECT_EQ(printer.NumCopias(), 1);
     printer.SetNumCopias(-3);
     EXPECT_EQ(printer.NumCopias(), 1);
-    EXPECT_EQ(printer.DirLogo(), folder.string() + "/Logos");
+    EXPECT_EQ(printer.DirLogo(), folder.string() + "/logos");
     printer.SetDirLogo("C:\\img\\");
     EXPECT_EQ(printer.DirLogo(), "C:\\img");
     engine.Banco.SetTipoCobranca(TWexoTipoCobranca::cobBancoDoBrasil);
@@ -259,6 +259,9 @@ TEST_F(Boleto, PrintSettingsAndLogos) {
     TWexoPicture picture;
     printer.LoadBankLogo(picture, 1);
     EXPECT_TRUE(picture.Empty());  // no file, no event: left as it is
+    std::ofstream(folder / "001.svg") << "SVG";
+    printer.LoadBankLogo(picture, 1);
+    EXPECT_EQ(std::string(picture.Bytes.begin(), picture.Bytes.end()), "SVG");
     std::ofstream(folder / "001.png") << "PNG";
     printer.LoadBankLogo(picture, 1);
     EXPECT_EQ(std::string(picture.Bytes.begin(), picture.Bytes.end()), "PNG");

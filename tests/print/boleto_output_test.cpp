@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "boleto_fixture.hpp"
 #include "print/qt_renderer.hpp"
+#include "print/text_fit.hpp"
 #include "test_tools.hpp"
 #include "util/error.hpp"
 
@@ -271,30 +273,71 @@ void WriteLogo(const fs::path& path, const char* format) {
     ASSERT_TRUE(logo.save(QString::fromStdString(path.string()), format));
 }
 
-std::vector<bool> LogosShown(const Page& page) {
-    std::vector<bool> shown;
-    for (const char* name : {"imgBanco4", "imgBanco2", "imgBanco3", "ImgLoja", "imgBancoCarne"}) {
-        for (const PageItem& entry : page.FindAll(name)) {
-            shown.push_back(!entry.item->AsImage()->picture.isNull());
+// What each logo box of the page shows, top to bottom: "logo", or the bank's name as fitted
+// into the box (bold), or "" when it shows nothing.
+std::vector<std::string> LogoBoxes(const Page& page) {
+    const std::pair<const char*, const char*> boxes[] = {{"imgBanco4", "lblBanco4"},
+                                                         {"imgBanco2", "lblBanco2"},
+                                                         {"imgBanco3", "lblBanco3"},
+                                                         {"ImgLoja", "lblLoja"},
+                                                         {"imgBancoCarne", "lblBancoCarne"}};
+    std::vector<std::string> shown;
+    for (const auto& [image, name] : boxes) {
+        const auto pictures = page.FindAll(image);
+        const auto names = page.FindAll(name);
+        EXPECT_EQ(pictures.size(), names.size()) << image;
+        for (std::size_t i = 0; i < pictures.size() && i < names.size(); ++i) {
+            const bool logo = !pictures[i].item->AsImage()->picture.isNull();
+            const TextItem& text = *names[i].item->AsText();
+            EXPECT_TRUE(text.font.bold);
+            EXPECT_TRUE(logo ? text.text.empty() : !text.text.empty()) << name;
+            shown.push_back(logo ? "logo" : text.text);
         }
     }
     return shown;
 }
 
-TEST_F(Output, BankLogoFromTheLogoFolderAsBmpOrPng) {
+using Shown = std::vector<std::string>;
+
+TEST_F(Output, BankLogoFromTheLogoFolderAsBmpPngOrSvg) {
     engine.ComprovanteEntrega = true;
     EnsureQtApplication();
-    // No logo: the boxes stay empty and printing goes on.
-    EXPECT_EQ(LogosShown(fc.PreparePages().pages[0]), std::vector<bool>(3, false));
+    // No logo: every logo box names the bank instead.
+    EXPECT_EQ(LogoBoxes(fc.PreparePages().pages[0]), Shown(3, "Banco do Brasil"));
 
     WriteLogo(folder / "Logos" / "001.png", "PNG");
-    EXPECT_EQ(LogosShown(fc.PreparePages().pages[0]), std::vector<bool>(3, true));
+    EXPECT_EQ(LogoBoxes(fc.PreparePages().pages[0]), Shown(3, "logo"));
     fs::remove(folder / "Logos" / "001.png");
 
+    std::ofstream(folder / "Logos" / "001.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="30">)"
+        << R"(<rect width="90" height="30" fill="#c90"/></svg>)";
+    const Page drawn = fc.PreparePages().pages[0];
+    EXPECT_EQ(LogoBoxes(drawn), Shown(3, "logo"));
+    // A drawing is rendered large enough for the printer: 600 pixels high, its proportions kept.
+    const QImage& svg = drawn.FindAll("imgBanco2").at(0).item->AsImage()->picture;
+    EXPECT_EQ(svg.size(), QSize(1800, 600));
+
     WriteLogo(folder / "Logos" / "001.bmp", "BMP");
-    EXPECT_EQ(LogosShown(fc.PreparePages().pages[0]), std::vector<bool>(3, true));
+    EXPECT_EQ(LogoBoxes(fc.PreparePages().pages[0]), Shown(3, "logo"));
     fc.LayOut = TWexoBolLayOut::lCarne;
-    EXPECT_EQ(LogosShown(fc.PreparePages().pages[0]), std::vector<bool>(6, true));
+    EXPECT_EQ(LogoBoxes(fc.PreparePages().pages[0]), Shown(6, "logo"));
+}
+
+// A long bank name wraps, shrinking as far as the box needs, and stays whole in the booklet's
+// narrow box.
+TEST_F(Output, BankNameFitsTheNarrowestLogoBox) {
+    engine.ListadeBoletos.Clear();
+    SetUpBeneficiary(test::PrintBanks()[3]);  // Bancoob, the longest name
+    AddSampleTitles(test::PrintBanks()[3], 1);
+    fc.LayOut = TWexoBolLayOut::lCarne;
+    const Page page = fc.PreparePages().pages.at(0);
+    const PageItem name = page.FindAll("lblBancoCarne").at(0);
+    const TextItem& text = *name.item->AsText();
+    EXPECT_EQ(text.text, "BANCO\nCOOPERATIVO DO\nBRASIL S.A.");
+    EXPECT_GE(text.font.pixel_size, 9);
+    EXPECT_LE(TextWidth(text.text, text.font), name.box.width);
+    EXPECT_LE(3 * LineHeight(text.font), name.box.height);
 }
 
 TEST_F(Output, LogoEventReplacesTheLogoFolder) {
@@ -305,7 +348,7 @@ TEST_F(Output, LogoEventReplacesTheLogoFolder) {
         EXPECT_EQ(bank, 1);
         picture.Bytes.clear();  // this program prints without logos
     };
-    EXPECT_EQ(LogosShown(fc.PreparePages().pages[0]), std::vector<bool>(2, false));
+    EXPECT_EQ(LogoBoxes(fc.PreparePages().pages[0]), Shown(2, "Banco do Brasil"));
     EXPECT_EQ(asked, 3);  // one per title: the compensation form reuses the receipt's picture
 }
 

@@ -120,6 +120,25 @@ TEST_F(CliPrint, SameInputAndNowGiveTheSameBytes) {
               std::string::npos);
 }
 
+// --logos names the logo folder; without a logo the boxes name the bank.
+TEST_F(CliPrint, LogosComeFromTheFolderGiven) {
+    const std::string html = dir_ / "b.html";
+    ASSERT_EQ(Wexoboleto("html " + Input() + " --out '" + html + "'"), 0) << err;
+    EXPECT_EQ(testing::ReadFile(html).find("data:image/png"), std::string::npos);
+    EXPECT_NE(testing::ReadFile(html).find(">Banco do Brasil<"), std::string::npos);
+
+    fs::create_directories(dir_ / "marcas");
+    QImage logo(60, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(QString::fromStdString(dir_ / "marcas/001.png"), "PNG"));
+    ASSERT_EQ(
+        Wexoboleto("html " + Input() + " --out '" + html + "' --logos '" + (dir_ / "marcas") + "'"),
+        0)
+        << err;
+    EXPECT_NE(testing::ReadFile(html).find("data:image/png"), std::string::npos);
+    EXPECT_EQ(testing::ReadFile(html).find(">Banco do Brasil<"), std::string::npos);
+}
+
 TEST_F(CliPrint, FailuresGiveTheirStatusAndWriteNothing) {
     const std::string pdf = dir_ / "x.pdf";
     EXPECT_EQ(Wexoboleto("pdf " + Input() + " --out '" + pdf + "' --layout lOutro"), 2);

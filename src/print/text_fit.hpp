@@ -1,0 +1,29 @@
+// Text fitting: the font size and the line breaks of a text in its box, decided once with the
+// metrics of the fonts the renderers draw with, so that the PDF, the PNG pages, the printer and
+// the HTML break the same lines. The report runner fits the texts of every band it places; the
+// renderers then draw each fitted text as it stands, line by line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "print/page_model.hpp"
+
+namespace wexo {
+
+// The smallest size a text shrinks to: 9 px, about 7 pt.
+inline constexpr int kMinReadablePixels = 9;
+
+// Width of the widest line of text in font, in pixels.
+double TextWidth(const std::string& text, const Font& font);
+// Height of one line of text in font, in pixels.
+double LineHeight(const Font& font);
+
+// The text broken into lines no wider than width: at blanks where it can, inside a word that is
+// wider than the line by itself. Its own line breaks stay.
+std::vector<std::string> WrapLines(const std::string& text, const Font& font, double width);
+
+// Fits every text item whose fit asks for it into its box (see TextFit), in place.
+void FitTexts(std::vector<Item>& items);
+
+}  // namespace wexo
