@@ -15,7 +15,13 @@
 namespace wexo {
 namespace {
 
-const char* const kAliases[] = {kIntegrationAlias, kErpAlias};
+const char* const kSections[] = {kIntegrationAlias, kErpAlias, kPrintSection};
+
+// The keys a section may hold: the printing section its own, an alias the connection's.
+std::vector<const char*> KeysOf(const std::string& section) {
+    if (section == kPrintSection) return {std::begin(kPrintKeys), std::end(kPrintKeys)};
+    return {std::begin(kAliasKeys), std::end(kAliasKeys)};
+}
 
 std::string Quoted(const std::string& text) {
     return "'" + EscapeControls(text) + "'";
@@ -137,10 +143,10 @@ AliasIni AliasIni::Read(const std::string& path) {
             if (line.back() != ']') parser.Fail(number, "seção sem ']': " + Quoted(line));
             const std::string name = Trim(std::string_view(line).substr(1, line.size() - 2));
             bool exact = false;
-            const auto alias = Known(kAliases, name, &exact);
+            const auto alias = Known(kSections, name, &exact);
             if (!alias) {
                 parser.Fail(number, "seção desconhecida [" + EscapeControls(name) +
-                                        "]; as seções são " + NameList(kAliases, "[", "]"));
+                                        "]; as seções são " + NameList(kSections, "[", "]"));
             }
             if (!exact) {
                 parser.Fail(number, "seção [" + EscapeControls(name) + "]: escreva [" + *alias +
@@ -163,13 +169,14 @@ AliasIni AliasIni::Read(const std::string& path) {
         const std::string key = TrimRight(std::string_view(line).substr(0, equals));
         if (section == nullptr) {
             parser.Fail(number, "chave " + Quoted(key) + " fora de uma seção; as seções são " +
-                                    NameList(kAliases, "[", "]"));
+                                    NameList(kSections, "[", "]"));
         }
         bool exact = false;
-        const auto known = Known(kAliasKeys, key, &exact);
+        const std::vector<const char*> keys = KeysOf(section_name);
+        const auto known = Known(keys, key, &exact);
         if (!known) {
             parser.Fail(number, "chave desconhecida " + Quoted(key) + " na seção [" + section_name +
-                                    "]; as chaves são " + NameList(kAliasKeys, "", ""));
+                                    "]; as chaves são " + NameList(keys, "", ""));
         }
         if (!exact) {
             parser.Fail(number, "chave " + Quoted(key) + ": escreva " + *known +
@@ -190,6 +197,11 @@ AliasIni AliasIni::Read(const std::string& path) {
         }
     }
     return ini;
+}
+
+const IniSection* AliasIni::Find(const std::string& name) const {
+    const auto it = sections_.find(name);
+    return it == sections_.end() ? nullptr : &it->second;
 }
 
 const IniSection& AliasIni::Section(const std::string& alias) const {

@@ -6,6 +6,7 @@
 //   Driver=QPSQL                   keys as listed below, each once, in this exact case
 //   Database=erp                   ; an inline comment starts at ";" in an unquoted value
 //   Options="sslmode=require;connect_timeout=5"   a quoted value keeps its ";" and "#"
+//   [Impressao]                    printing, optional: Logos= the folder of the bank logos
 //
 // In a quoted value \" stands for a quote and \\ for a backslash. The file is UTF-8.
 #pragma once
@@ -16,9 +17,12 @@
 
 namespace wexo {
 
-// The keys a section may hold.
+// The keys an alias's section may hold.
 inline constexpr const char* kAliasKeys[] = {"Driver", "User", "Password", "PasswordEnv",
                                              "Host",   "Port", "Database", "Options"};
+// The printing section and its keys.
+inline constexpr const char* kPrintSection = "Impressao";
+inline constexpr const char* kPrintKeys[] = {"Logos"};
 
 struct IniValue {
     std::string text;
@@ -46,6 +50,8 @@ class AliasIni {
     const std::string& Path() const { return path_; }
     // The alias's section; raises a wexo::Error naming the file when it has none.
     const IniSection& Section(const std::string& alias) const;
+    // The section of that name; null when the file has none.
+    const IniSection* Find(const std::string& name) const;
 
   private:
     std::string path_;

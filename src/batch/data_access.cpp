@@ -308,6 +308,21 @@ ConnectionSettings LoadAlias(const std::string& alias, const std::string& config
     return s;
 }
 
+std::string LoadLogoFolder(const std::string& config_file, const std::string& program_folder) {
+    QString ini_path = Q(config_file);
+    if (config_file.empty()) {
+        ini_path = QDir(Q(program_folder)).absoluteFilePath(kConfigFileName);
+        if (!QFileInfo::exists(ini_path)) return {};
+    } else if (!QFileInfo(ini_path).isFile()) {
+        throw Error("Arquivo de configuração não encontrado: " + config_file);
+    }
+    const AliasIni ini = AliasIni::Read(Utf8(ini_path));
+    const IniSection* printing = ini.Find(kPrintSection);
+    const std::string logos = printing != nullptr ? printing->Text("Logos") : std::string();
+    if (logos.empty()) return {};
+    return Utf8(QFileInfo(ini_path).absoluteDir().absoluteFilePath(Q(logos)));
+}
+
 std::unique_ptr<TableCursor> OpenIntegrationTable(const ConnectionSettings& settings) {
     if (settings.driver == kParadoxDriver) {
         return std::make_unique<ParadoxTableCursor>(settings.database);

@@ -65,6 +65,12 @@ struct ConnectionSettings {
 ConnectionSettings LoadAlias(const std::string& alias, const std::string& config_file,
                              const std::string& program_folder);
 
+// The folder of the bank logos from the INI file's [Impressao] Logos= (a relative folder taken
+// from the INI file's folder); empty when there is no file, no such section or no such key, so
+// that the printing component's default ("logos" beside the program) holds. Raises as LoadAlias
+// for a file AliasIni refuses.
+std::string LoadLogoFolder(const std::string& config_file, const std::string& program_folder);
+
 // Opens the integration table of the alias for reading, row after row in SEQUENCIA order.
 std::unique_ptr<TableCursor> OpenIntegrationTable(const ConnectionSettings& settings);
 

@@ -285,6 +285,9 @@ void TfrmDemo::BitBtn1Click() {
             erp_ = std::make_unique<ErpReceivables>(
                 LoadAlias(kErpAlias, settings_.config_file, WexoBoleto1.ProgramFolder()));
         }
+        const std::string logos =
+            LoadLogoFolder(settings_.config_file, WexoBoleto1.ProgramFolder());
+        if (!logos.empty()) WexoBoletoFC1.SetDirLogo(logos);
         TableCursor& table = *table_;
         table.First();
         for (const std::string& warning : table.TakeWarnings())

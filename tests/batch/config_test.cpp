@@ -3,6 +3,7 @@
 // password ever shows in a message.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -54,7 +55,8 @@ TEST_F(Config, AFileThatSaysWhatTheProgramWouldNotDoIsRefused) {
         {"a section name in another case", kLocalTable + "[automac]\nDatabase=erp.sqlite\n",
          ", linha 5: seção [automac]: escreva [AUTOMAC] (maiúsculas e minúsculas contam)"},
         {"an unknown section", kLocalTable + kLocalErp + "[AUTOMACA0]\n",
-         ", linha 7: seção desconhecida [AUTOMACA0]; as seções são [AUTOMACAO], [AUTOMAC]"},
+         ", linha 7: seção desconhecida [AUTOMACA0]; as seções são [AUTOMACAO], [AUTOMAC], "
+         "[Impressao]"},
         {"an unknown key", kLocalTable + "[AUTOMAC]\nDatabse=erp.sqlite\n",
          ", linha 6: chave desconhecida 'Databse' na seção [AUTOMAC]; " + keys},
         {"a key in another case", kLocalTable + "[AUTOMAC]\ndatabase=erp.sqlite\n",
@@ -62,7 +64,11 @@ TEST_F(Config, AFileThatSaysWhatTheProgramWouldNotDoIsRefused) {
         {"a key given twice", kLocalTable + kLocalErp + "Database=erp.sqlite\n",
          ", linha 7: chave Database repetida na seção [AUTOMAC] (já na linha 6)"},
         {"a key outside a section", "Driver=QSQLITE\n" + kLocalTable + kLocalErp,
-         ", linha 1: chave 'Driver' fora de uma seção; as seções são [AUTOMACAO], [AUTOMAC]"},
+         ", linha 1: chave 'Driver' fora de uma seção; as seções são [AUTOMACAO], [AUTOMAC], "
+         "[Impressao]"},
+        {"a key the printing section does not know",
+         kLocalTable + kLocalErp + "[Impressao]\nLogo=x\n",
+         ", linha 8: chave desconhecida 'Logo' na seção [Impressao]; as chaves são Logos"},
         {"a port that is no port", kLocalTable + kLocalErp + "Port=5432x\n",
          ", linha 7: Port '5432x' não é um número de porta (1 a 65535)"},
         {"an unterminated quote", kLocalTable + "[AUTOMAC]\nDatabase=\"erp.sqlite\n",
@@ -102,6 +108,33 @@ TEST_F(Config, QuotedValuesCommentsAndAPrivatePasswordAreRead) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(ErpUntouched());
     EXPECT_EQ(ReadErp(folder.File("erp;v2.sqlite")).at(0).nosso_nro, "0000000101");
+}
+
+// [Impressao] Logos= names the folder of the bank logos, taken from the INI file's folder; the
+// printout carries the logo found there.
+TEST_F(Config, TheLogoFolderComesFromThePrintingSection) {
+    fs::create_directories(folder.File("marcas"));
+    WriteBytes(folder.File("marcas/001.svg"),
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"90\" height=\"30\">"
+               "<rect width=\"90\" height=\"30\" fill=\"#c90\"/></svg>");
+    rows[0]["TIPO"] = "B";
+    const auto printout_has_images = [&] {
+        const std::string list = folder.File("images.txt");
+        std::system(
+            ("pdfimages -list '" + folder.File("Boleto.pdf") + "' >'" + list + "'").c_str());
+        return Lines(ReadBytes(list)).size() > 2;  // a line below the two header lines
+    };
+    for (const bool with_logos : {false, true}) {
+        SCOPED_TRACE(with_logos);
+        fs::remove(Database());
+        CreateDatabase(Database(), rows, ErpRowsFor(rows));
+        WriteIni(kLocalTable + kLocalErp + (with_logos ? "[Impressao]\nLogos=marcas\n" : ""));
+
+        const RunResult run = RunBatch(folder.path());
+
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(printout_has_images(), with_logos);
+    }
 }
 
 // Neither a connection string's password nor a password of the file shows in any message, also
