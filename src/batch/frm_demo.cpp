@@ -50,14 +50,14 @@ std::string RowList(const std::vector<std::string>& rows) {
 
 std::string WriteBackFailure(const std::string& documento, const std::string& vencimento,
                              const std::string& reason) {
-    return "CTARECEB not updated for DOCUMENTO " + documento + ", VENCTO " +
+    return "CTARECEB not updated for DOCUMENTO " + EscapeControls(documento) + ", VENCTO " +
            (vencimento.empty() ? "(none)" : vencimento) + ": " + reason;
 }
 // Why a write-back left the ERP without this title's nosso número.
 std::string WriteBackProblem(const WriteBackOutcome& outcome) {
     const WriteBack& w = outcome.write_back;
-    const std::string key =
-        "DOCUMENTO " + w.documento + ", VENCTO " + w.vencimento.Format("dd/mm/yyyy");
+    const std::string key = "DOCUMENTO " + EscapeControls(w.documento) + ", VENCTO " +
+                            w.vencimento.Format("dd/mm/yyyy");
     switch (outcome.result) {
         case WriteBackOutcome::Result::kNoMatch:
             return "nenhum título em CTARECEB para " + key + "; NOSSO_NRO " + w.nosso_numero +
@@ -322,6 +322,15 @@ void TfrmDemo::BitBtn1Click() {
 }
 
 bool TfrmDemo::OutputAllowed(const std::string& output) {
+    if (const std::string error = ui_.OutputError(); !error.empty()) {
+        // Nobody learned which nosso números reached the ERP: nothing goes to the bank that the
+        // caller could not match.
+        failed_ = true;
+        ui_.ShowError(std::string(kErrorBoxText) + "\r\r" + output + ": a saída padrão falhou (" +
+                      error +
+                      "); os nossos números gravados em CTARECEB não puderam ser informados.");
+        return false;
+    }
     if (unstored_.empty() || settings_.allow_unmatched) return true;
     // The bank would learn nosso números the ERP cannot reconcile: nothing goes out until
     // every write-back stored its row. The ones that did stay stored.
@@ -531,7 +540,7 @@ void TfrmDemo::AtualizaDados(const std::string& documento, const std::string& ve
 
 void TfrmDemo::WriteBackNotStored(const std::string& documento, const std::string& vencimento,
                                   const std::string& warning) {
-    unstored_.push_back("DOCUMENTO " + documento + ", VENCTO " +
+    unstored_.push_back("DOCUMENTO " + EscapeControls(documento) + ", VENCTO " +
                         (vencimento.empty() ? "(none)" : vencimento));
     ui_.Warning(warning);
 }
@@ -544,8 +553,9 @@ void TfrmDemo::ReportWriteBacks(const std::vector<WriteBackOutcome>& outcomes) {
     for (const WriteBackOutcome& outcome : outcomes) {
         const WriteBack& w = outcome.write_back;
         if (outcome.result == WriteBackOutcome::Result::kStored) {
-            ui_.WriteBackDone("CTARECEB updated: DOCUMENTO " + w.documento + ", VENCTO " +
-                              w.vencimento.Format("dd/mm/yyyy") + ", NOSSO_NRO " + w.nosso_numero);
+            ui_.WriteBackDone("CTARECEB updated: DOCUMENTO " + EscapeControls(w.documento) +
+                              ", VENCTO " + w.vencimento.Format("dd/mm/yyyy") + ", NOSSO_NRO " +
+                              w.nosso_numero);
         } else {
             WriteBackNotStored(w.documento, w.vencimento.Format("dd/mm/yyyy"),
                                WriteBackProblem(outcome));

@@ -1,9 +1,16 @@
 #include "batch/program.hpp"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -16,6 +23,7 @@
 #include "print/qt_setup.hpp"
 #include "util/clock.hpp"
 #include "util/paths.hpp"
+#include "util/text.hpp"
 
 #ifndef WEXO_VERSION
 #define WEXO_VERSION "0"
@@ -58,7 +66,8 @@ void PrintHelp(std::ostream& out) {
            "  --now YYYY-MM-DDTHH:MM:SS  fixes the clock\n"
            "  --help         this text\n"
            "  --version      the version\n\n"
-           "Exit status: 0 done, 1 failed (error message), 2 wrong options,\n"
+           "Exit status: 0 done, 1 failed (error message; also when stdout cannot be\n"
+           "written), 2 wrong options,\n"
            "3 some ERP write-backs did not store their nosso numero (warnings on stderr); then\n"
            "no remittance is written and nothing is printed, unless --allow-unmatched.\n";
 }
@@ -125,9 +134,44 @@ std::string ProgramFolder(const std::string& option) {
     return folder;
 }
 
+// A standard stream the caller closed would hand its number to the next file the program
+// opens, and report lines would land in that file (a database, the remittance): /dev/null takes
+// the place. True when standard output was closed.
+bool StandardOutputWasClosed() {
+#ifdef _WIN32
+    return false;
+#else
+    bool closed = false;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        if (fd == STDOUT_FILENO) closed = true;
+        const int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {
+            dup2(null, fd);
+            close(null);
+        }
+    }
+    return closed;
+#endif
+}
+
+// Every line went out: a failed standard output (a full disk, a closed pipe) is a failure.
+int Flushed(int status) {
+    std::cout.flush();
+    return std::cout.good() || status != kExitSuccess ? status : kExitFailure;
+}
+
 }  // namespace
 
 int RunBatchProgram(int argc, char** argv) {
+    if (StandardOutputWasClosed()) {
+        std::cerr << "wexoboleto-batch: a saída padrão está fechada; nada foi feito\n";
+        return kExitFailure;
+    }
+#ifndef _WIN32
+    // A reader that went away makes writes fail (EPIPE) instead of ending the program halfway.
+    signal(SIGPIPE, SIG_IGN);
+#endif
     Options options;
     std::optional<FixedClock> fixed_clock;
     BatchSettings settings;
@@ -135,11 +179,11 @@ int RunBatchProgram(int argc, char** argv) {
         options = ParseOptions(argc, argv);
         if (options.help) {
             PrintHelp(std::cout);
-            return kExitSuccess;
+            return Flushed(kExitSuccess);
         }
         if (options.version) {
             std::cout << "wexoboleto-batch " << WEXO_VERSION << "\n";
-            return kExitSuccess;
+            return Flushed(kExitSuccess);
         }
         if (!options.now.empty()) {
             const auto at = DateTime::ParseIso(options.now);
@@ -156,7 +200,8 @@ int RunBatchProgram(int argc, char** argv) {
         settings.manual = options.manual;
         settings.allow_unmatched = options.allow_unmatched;
     } catch (const UsageError& e) {
-        std::cerr << "wexoboleto-batch: " << e.what() << " (see wexoboleto-batch --help)\n";
+        std::cerr << "wexoboleto-batch: " << EscapeControls(e.what())
+                  << " (see wexoboleto-batch --help)\n";
         return kExitUsage;
     }
 
@@ -182,7 +227,8 @@ int RunBatchProgram(int argc, char** argv) {
         status = QApplication::exec();
     }
     delete window.data();
-    return status;
+    if (status == kExitSuccess && !ui->OutputError().empty()) status = kExitFailure;
+    return Flushed(status);
 }
 
 }  // namespace wexo

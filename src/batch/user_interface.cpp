@@ -3,7 +3,11 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <cerrno>
+#include <cstring>
 #include <ostream>
+
+#include "util/text.hpp"
 
 namespace wexo {
 namespace {
@@ -12,17 +16,26 @@ QString Q(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// Each run of line breaks becomes one blank: the error box's two carriage returns included.
-std::string OneLine(const std::string& text) {
-    std::string out;
-    bool in_break = false;
-    for (char c : text) {
-        const bool is_break = c == '\r' || c == '\n';
-        if (is_break && !in_break) out.push_back(' ');
-        if (!is_break) out.push_back(c);
-        in_break = is_break;
+// A message as one report line: every control character of it (data of tables, files and
+// drivers) is shown escaped, so no data can break the line or make it look like another. The
+// messages' own line breaks, the error box's two carriage returns after its heading and the
+// engine texts' CR LF, become one blank each.
+std::string ReportLine(const std::string& text) {
+    std::string line;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t brk = text.find('\r', start);
+        while (brk != std::string::npos && brk + 1 < text.size() && text[brk + 1] != '\r' &&
+               text[brk + 1] != '\n')
+            brk = text.find('\r', brk + 1);
+        if (brk == std::string::npos || brk + 1 >= text.size()) {
+            line += EscapeControls(text.substr(start));
+            break;
+        }
+        line += EscapeControls(text.substr(start, brk - start)) + " ";
+        start = brk + 2;
     }
-    return out;
+    return line;
 }
 
 class HeadlessInterface : public UserInterface {
@@ -30,23 +43,37 @@ class HeadlessInterface : public UserInterface {
     HeadlessInterface(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
     bool Headless() const override { return true; }
-    void Information(const std::string& text) override { out_ << OneLine(text) << std::endl; }
-    void ShowError(const std::string& text) override { err_ << OneLine(text) << std::endl; }
+    void Information(const std::string& text) override { Out(ReportLine(text)); }
+    void ShowError(const std::string& text) override { err_ << ReportLine(text) << std::endl; }
     std::optional<std::string> InputBox(const std::string&, const std::string&,
                                         const std::string&) override {
         return std::nullopt;
     }
     void Warning(const std::string& text) override {
-        err_ << "warning: " << OneLine(text) << std::endl;
+        err_ << "warning: " << ReportLine(text) << std::endl;
     }
-    void WriteBackDone(const std::string& text) override { out_ << OneLine(text) << std::endl; }
+    void WriteBackDone(const std::string& text) override { Out(ReportLine(text)); }
     void FileWritten(const std::string& what, const std::string& path) override {
-        out_ << what << " written to " << path << std::endl;
+        Out(what + " written to " + EscapeControls(path));
+    }
+    std::string OutputError() const override { return output_error_; }
+
+  protected:
+    // One line on standard output; the first line that cannot be written is reported on
+    // standard error and kept as the output's error.
+    void Out(const std::string& line) {
+        errno = 0;
+        out_ << line << std::endl;
+        if (out_.good() || !output_error_.empty()) return;
+        output_error_ = errno != 0 ? std::strerror(errno) : "erro de escrita";
+        err_ << "wexoboleto-batch: não foi possível escrever na saída padrão: " << output_error_
+             << std::endl;
     }
 
   private:
     std::ostream& out_;
     std::ostream& err_;
+    std::string output_error_;
 };
 
 class WidgetInterface : public HeadlessInterface {

@@ -29,9 +29,12 @@ class UserInterface {
     virtual void WriteBackDone(const std::string& text) = 0;
     // Where an output file was written: always one line on stdout.
     virtual void FileWritten(const std::string& what, const std::string& path) = 0;
+    // Why a line could not be written to stdout (a closed pipe, a full disk); empty while every
+    // line was written.
+    virtual std::string OutputError() const = 0;
 };
 
-// Line breaks inside a text become one blank, so each message is exactly one line.
+// Each message is exactly one line: its control characters are shown escaped ("\n", "\x1b").
 std::unique_ptr<UserInterface> MakeHeadlessInterface(std::ostream& out, std::ostream& err);
 // Real boxes over parent (which may be null); warnings and file lines still go to the streams.
 std::unique_ptr<UserInterface> MakeWidgetInterface(QWidget* parent, std::ostream& out,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -209,9 +210,15 @@ std::vector<ErpRow> ReadErp(const std::string& file) {
 
 namespace {
 
+// How the program's standard output is given to it.
+struct Stdout {
+    bool closed = false;
+    std::string file;  // empty: a pipe the test reads
+};
+
 RunResult RunBatchProcess(const std::string& folder, const std::vector<std::string>& extra,
-                          const std::map<std::string, std::string>& extra_env,
-                          long file_size_limit) {
+                          const std::map<std::string, std::string>& extra_env, long file_size_limit,
+                          const Stdout& stdout_to = {}) {
     EnsureApplication();
     QStringList args{"--headless", "--dir", Q(folder), "--now", "2026-12-15T14:07:30"};
     for (const std::string& a : extra)
@@ -230,6 +237,11 @@ RunResult RunBatchProcess(const std::string& folder, const std::vector<std::stri
             // The default action, which kills: the program must turn the limit into an error.
             signal(SIGXFSZ, SIG_DFL);
         });
+    }
+    if (stdout_to.closed) {
+        process.setChildProcessModifier([] { close(STDOUT_FILENO); });
+    } else if (!stdout_to.file.empty()) {
+        process.setStandardOutputFile(Q(stdout_to.file));
     }
     process.start(QStringLiteral(WEXO_BATCH_PROGRAM), args);
     RunResult r;
@@ -250,6 +262,11 @@ RunResult RunBatchProcess(const std::string& folder, const std::vector<std::stri
 RunResult RunBatch(const std::string& folder, const std::vector<std::string>& extra,
                    const std::map<std::string, std::string>& extra_env) {
     return RunBatchProcess(folder, extra, extra_env, -1);
+}
+
+RunResult RunBatchWithStdout(const std::string& folder, const std::string& stdout_file,
+                             const std::vector<std::string>& extra) {
+    return RunBatchProcess(folder, extra, {}, -1, Stdout{stdout_file.empty(), stdout_file});
 }
 
 RunResult RunBatchWithFileSizeLimit(const std::string& folder, long bytes) {

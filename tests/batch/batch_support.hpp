@@ -83,6 +83,11 @@ std::string RandomPassword();
 RunResult RunBatchWithPassword(const std::string& folder, const std::string& password,
                                const std::string& server_password);
 
+// As RunBatch, with standard output written to stdout_file ("/dev/full": a full disk), or
+// closed when stdout_file is empty.
+RunResult RunBatchWithStdout(const std::string& folder, const std::string& stdout_file,
+                             const std::vector<std::string>& extra = {});
+
 // As RunBatch, with every file the program writes limited to bytes, as on a full disk: a write
 // beyond the limit fails (EFBIG) instead of ending the program with SIGXFSZ.
 RunResult RunBatchWithFileSizeLimit(const std::string& folder, long bytes);
