@@ -349,6 +349,9 @@ void TfrmDemo::WriteRemittance(const DateTime& started) {
                              std::to_string(started.Minute()) + "_" +
                              std::to_string(started.Second()) + ".rem";
     WexoBoleto1.SetNomeArqRemessa(name);
+    // The name has no sequence to move on to: a file that already has it (the same file number
+    // at the same second of an earlier day) is kept, and this run writes nothing.
+    WexoBoleto1.SetMayReplaceRemittance(false);
     const std::string path = WexoBoleto1.GenerateRemittance(table.AsInteger("NUM_ARQUIVO"));
     ui_.FileWritten("remittance", path);
     if (unstored_.empty()) {

@@ -68,8 +68,16 @@ TEST(OutputFaults, ARemittanceThatCannotBeWrittenLeavesNoFileAndTheOlderOneIntac
         {"the file name is taken by a folder", 1,
          [](const TempFolder& f) {
              fs::create_directories(f.File("remessa/" + kRemittanceName));
-             return "Não foi possível gravar o arquivo remessa " +
-                    f.File("remessa/" + kRemittanceName) + ": Is a directory";
+             return "O arquivo remessa " + f.File("remessa/" + kRemittanceName) +
+                    " já existe: nada foi gravado";
+         }},
+        // The name carries the file number and the time of day only: the same number at the
+        // same second of another day finds its name taken, and there is no next name to take.
+        {"the file name is taken by an earlier remittance", 1,
+         [&](const TempFolder& f) {
+             older_file_beside(f);
+             return "O arquivo remessa " + f.File("remessa/" + kRemittanceName) +
+                    " já existe: nada foi gravado";
          }},
         {"the disk fills in the middle of a long file", 1000,
          [&](const TempFolder& f) {
