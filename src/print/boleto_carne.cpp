@@ -19,30 +19,30 @@ void TWexoBoletoFCFortesFr::BuildBoletoCarne() {
 
 void TWexoBoletoFCFortesFr::BuildRLBand3() {
     Band& b = RLBand3;
-    HRule(b, {0, 34, 756, 16});
-    HRule(b, {-1, 70, 757, 1});
-    HRule(b, {-1, 94, 757, 1});
-    HRule(b, {-1, 120, 757, 1});
-    HRule(b, {-3, 145, 759, 1});
-    HRule(b, {0, 172, 141, 1});
-    HRule(b, {567, 172, 220, 1});
-    HRule(b, {0, 199, 141, 1});
-    HRule(b, {567, 199, 220, 1});
-    HRule(b, {2, 228, 754, 1});
-    HRule(b, {0, 254, 141, 1});
-    HRule(b, {150, 274, 599, 17});
-    DottedHRule(b, {0, 349, 756, 16});
+    HRule(b, {0, 34, 745, 16});
+    HRule(b, {0, 70, 745, 1});
+    HRule(b, {0, 94, 745, 1});
+    HRule(b, {0, 120, 745, 1});
+    HRule(b, {0, 145, 745, 1});
+    HRule(b, {0, 172, 145.5, 1});
+    HRule(b, {567.5, 172, 177.5, 1});
+    HRule(b, {0, 199, 145.5, 1});
+    HRule(b, {567.5, 199, 177.5, 1});
+    HRule(b, {0, 228, 745, 1});
+    HRule(b, {0, 254, 145.5, 1});
+    HRule(b, {145.5, 274, 599.5, 17});
+    DottedHRule(b, {0, 349, 745, 16});
     VRule(b, {140, 0, 11, 353}, kOpaque, true);
     VRule(b, {253, 1, 1, 41});
     VRule(b, {325, 1, 1, 41});
-    VRule(b, {55, 41, 1, 30});
-    VRule(b, {567, 41, 1, 188});
-    VRule(b, {55, 94, 1, 27});
-    VRule(b, {245, 94, 1, 52});
-    VRule(b, {344, 94, 1, 52});
-    VRule(b, {415, 94, 1, 27});
-    VRule(b, {476, 94, 1, 52});
-    VRule(b, {296, 120, 1, 26});
+    VRule(b, {55, 42, 1, 28.5});
+    VRule(b, {567, 42, 1, 186.5});
+    VRule(b, {55, 94.5, 1, 26});
+    VRule(b, {245, 94.5, 1, 51});
+    VRule(b, {344, 94.5, 1, 51});
+    VRule(b, {415, 94.5, 1, 26});
+    VRule(b, {476, 94.5, 1, 51});
+    VRule(b, {296, 120.5, 1, 25});
 
     Caption(b, "Parcela", {0, 43, 0, 10}, 8);
     Caption(b, "Vencimento", {66, 43, 0, 10}, 8);
@@ -122,10 +122,10 @@ void TWexoBoletoFCFortesFr::BuildRLBand3() {
     txtCarteira = Field(b, "txtCarteira", {247, 131, 50, 13}, 11, kPlain, HAlign::Center);
     txtValorCar = Field(b, "txtValorCar", {572, 131, 172, 13}, 11, kBold, HAlign::Right);
     mIntrucoes = Field(b, "mIntrucoes", {152, 156, 410, 64}, 9, kMemo);
-    txtNomeSacado = Field(b, "txtNomeSacado", {180, 229, 386, 13}, 11);
-    txtCPFCarne2 = Field(b, "txtCPFCarne2", {570, 239, 204, 13}, 11);
-    txtEndSacado = Field(b, "txtEndSacado", {180, 242, 386, 13}, 11);
-    txtCidadeSacado = Field(b, "txtCidadeSacado", {180, 255, 386, 13}, 11);
+    txtNomeSacado = Field(b, "txtNomeSacado", {183, 229, 383, 13}, 11);
+    txtCPFCarne2 = Field(b, "txtCPFCarne2", {570, 239, 174, 13}, 11);
+    txtEndSacado = Field(b, "txtEndSacado", {183, 242, 383, 13}, 11);
+    txtCidadeSacado = Field(b, "txtCidadeSacado", {183, 255, 383, 13}, 11);
     imgBarrasCarne = &b.AddBarcode("imgBarrasCarne", {154, 286, 465, 66});
 }
 

@@ -55,9 +55,9 @@ inline void DottedHRule(Band& band, Rect box) {
     HRule(band, box, kPlain, true);
 }
 
-// The scissors at the left end of a cut line.
+// The scissors at the left end of a cut line, on a blank cut out of the line.
 inline void CutMark(Band& band, double left, double top) {
-    band.AddText({}, {left, top, 26, 14}, MakeText("✂", 12, kPlain, HAlign::Left));
+    band.AddText({}, {left, top, 26, 14}, MakeText("✂", 12, kOpaque, HAlign::Left));
 }
 
 inline ImageItem* Picture(Band& band, const char* name, Rect box, bool center) {
