@@ -17,13 +17,6 @@ bool UsesFreeNossoNumero(const std::string& carteira, const std::string& conveni
     return (carteira == "16" || carteira == "18") && CharCount(convenio) == 6;
 }
 
-void RequireDigits(const std::string& value, const char* field) {
-    if (!value.empty() && !IsAllDigits(value)) {
-        throw Error(std::string("Campo ") + field + " \"" + value +
-                    "\" não cabe no código de barras (apenas dígitos)");
-    }
-}
-
 }  // namespace
 
 TWexoBancoBrasil::TWexoBancoBrasil(TWexoBanco& owner) : TWexoBancoClass(owner) {
@@ -69,14 +62,14 @@ std::string TWexoBancoBrasil::BuildBarcode(TWexoTitulo& title) {
         throw Error("Convênio \"" + c +
                     "\" do Banco do Brasil tem mais de 7 dígitos e não cabe no código de barras");
     }
-    RequireDigits(c, "Convenio");
+    DigitsOrEmptyPiece(c, "Convenio");
     std::string free_field;
     if (UsesFreeNossoNumero(title.Carteira(), c)) {
         free_field = c + Compose(title, 18) + "21";
     } else {
         // Carteiras other than 16, 17 and 18 are laid out as carteira 17, the layout whose
         // pieces fill exactly the 25 digits.
-        const std::string carteira = BarcodePiece(title.Carteira(), 2, "Carteira");
+        const std::string carteira = RequiredPiece(title.Carteira(), 2, "Carteira");
         if (len == 7) {
             free_field = "000000" + Compose(title, 17) + carteira;
         } else {

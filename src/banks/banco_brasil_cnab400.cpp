@@ -14,9 +14,18 @@
 namespace wexo {
 namespace {
 
-// Movement code per occurrence kind; kinds past the table register the title.
-constexpr std::array<const char*, 16> kMovementCodes = {
-    "01", "02", "01", "04", "05", "01", "01", "06", "09", "01", "10", "10", "01", "01", "08", "31"};
+// Movement code per occurrence kind; kinds not listed register the title ("01").
+constexpr std::array<OccurrenceCode, 9> kMovementCodes = {{
+    {1, "02"},
+    {3, "04"},
+    {4, "05"},
+    {7, "06"},
+    {8, "09"},
+    {10, "10"},
+    {11, "10"},
+    {14, "08"},
+    {15, "31"},
+}};
 
 bool IsLongConvenio(const TWexoCedente& c) {
     return CharCount(Trim(c.Convenio)) >= 7;
@@ -190,7 +199,7 @@ std::string TWexoBancoBrasil::FineRecord400(TWexoTitulo& t) {
         .Num(5, 10, fine ? t.DataMoraJuros.Format("ddmmyy") : "000000")
         .Num(11, 22, FinePercentHundredths(t.PercentualMulta, 12))
         .Spaces(23, 394)
-        .Num(395, 400, 2 * static_cast<std::int64_t>(TitleIndex(t)) + 3);
+        .Num(395, 400, 2 * TitleIndex(t) + 3);
     return r.Finish();
 }
 

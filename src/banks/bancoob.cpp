@@ -12,16 +12,6 @@ namespace {
 
 constexpr std::string_view kCheckDigitWeights = "319731973197319731973";
 
-// A piece of the check digit's 21 digits: every character is weighed as a digit.
-std::string CheckDigitPiece(const std::string& value, int width, const char* field) {
-    const std::string piece = PadLeftTo(value, width, '0');
-    if (!IsAllDigits(piece)) {
-        throw Error(std::string("Campo ") + field + " \"" + value +
-                    "\" deve conter apenas dígitos para o dígito do nosso número do Bancoob");
-    }
-    return piece;
-}
-
 void RequireCarteira(const TWexoTitulo& title) {
     if (title.Carteira().empty()) throw Error("Carteira Inválida.\r\n");
 }
@@ -38,9 +28,9 @@ TWexoBancoob::TWexoBancoob(TWexoBanco& owner) : TWexoBancoClass(owner) {
 
 std::string TWexoBancoob::NossoNumeroCheckDigit(TWexoTitulo& title) {
     const TWexoCedente& c = Cedente();
-    const std::string digits = CheckDigitPiece(c.Agencia(), 4, "Agencia") +
-                               CheckDigitPiece(c.CodigoCedente, 10, "CodigoCedente") +
-                               CheckDigitPiece(Trim(title.NossoNumero()), 7, "NossoNumero");
+    const std::string digits = ZeroFilledPiece(c.Agencia(), 4, "Agencia") +
+                               ZeroFilledPiece(c.CodigoCedente, 10, "CodigoCedente") +
+                               ZeroFilledPiece(Trim(title.NossoNumero()), 7, "NossoNumero");
     int sum = 0;
     for (std::size_t k = 0; k < digits.size(); ++k) {
         sum += (digits[k] - '0') * (kCheckDigitWeights[k] - '0');

@@ -36,9 +36,17 @@ int Remainder11(std::string_view digits) {
     return sum % 11;
 }
 
-// Occurrence code per occurrence kind; kinds past the table and the gaps register the title.
-constexpr std::array<const char*, 16> kOccurrenceCodes = {
-    "01", "02", "01", "04", "05", "01", "01", "06", "09", "01", "18", "19", "01", "01", "01", "31"};
+// Occurrence code per occurrence kind; kinds not listed register the title ("01").
+constexpr std::array<OccurrenceCode, 8> kOccurrenceCodes = {{
+    {1, "02"},
+    {3, "04"},
+    {4, "05"},
+    {7, "06"},
+    {8, "09"},
+    {10, "18"},
+    {11, "19"},
+    {15, "31"},
+}};
 
 }  // namespace
 

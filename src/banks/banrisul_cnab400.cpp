@@ -84,7 +84,7 @@ std::string TWexoBanrisul::RemittanceDetail400(TWexoTitulo& t) {
         .Lit(357, 369, "0000000000000")
         .Lit(370, 371, "00")
         .Spaces(372, 394)
-        .Num(395, 400, static_cast<std::int64_t>(TitleIndex(t)) + 2);
+        .Num(395, 400, TitleIndex(t) + 2);
     std::string record = UpperAscii(r.Finish());
     // Counted only once the record is built, and as the cents it holds, so the trailer always
     // equals the sum of the details written.

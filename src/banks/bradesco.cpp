@@ -29,8 +29,8 @@ std::string TWexoBancoBradesco::NossoNumeroCheckDigit(TWexoTitulo& title) {
 std::string TWexoBancoBradesco::BuildBarcode(TWexoTitulo& title) {
     const TWexoCedente& c = Cedente();
     const std::string free_field = ZeroFilledPiece(c.Agencia(), 4, "Agencia") +
-                                   BarcodePiece(title.Carteira(), 2, "Carteira") +
-                                   BarcodePiece(title.NossoNumero(), 11, "NossoNumero") +
+                                   RequiredPiece(title.Carteira(), 2, "Carteira") +
+                                   RequiredPiece(title.NossoNumero(), 11, "NossoNumero") +
                                    ZeroFilledPiece(c.Conta(), 7, "Conta") + "0";
     return AssembleBarcode(title, free_field);
 }

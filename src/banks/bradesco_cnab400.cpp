@@ -80,7 +80,7 @@ std::string TWexoBancoBradesco::RemittanceDetail400(TWexoTitulo& t) {
         .Spaces(315, 326)
         .Alpha(327, 334, CepDigits(s.CEP))
         .Alpha(335, 394, LastMessageLine(t))
-        .Num(395, 400, static_cast<std::int64_t>(TitleIndex(t)) + 2);
+        .Num(395, 400, TitleIndex(t) + 2);
     return UpperAscii(r.Finish());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "banks/barcode_pieces.hpp"
 #include "engine/boleto.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
@@ -54,7 +55,7 @@ std::string TWexoCaixaEconomica::NossoNumeroCheckDigit(TWexoTitulo& title) {
 
 std::string TWexoCaixaEconomica::BuildBarcode(TWexoTitulo& title) {
     const std::string m = ComposeCaixaNossoNumero(title);
-    const std::string code = BarcodePiece(Cedente().CodigoCedente, 6, "CodigoCedente");
+    const std::string code = RequiredPiece(Cedente().CodigoCedente, 6, "CodigoCedente");
     // The modality digit moves behind the nosso número's digits 3-5; the issuer digit "4" sits
     // between digits 6-8 and 9-17.
     const std::string_view digits(m);  // 17 ASCII digits

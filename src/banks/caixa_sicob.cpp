@@ -1,5 +1,6 @@
 #include "banks/caixa_sicob.hpp"
 
+#include "banks/barcode_pieces.hpp"
 #include "banks/caixa.hpp"
 #include "engine/boleto.hpp"
 #include "util/text.hpp"
@@ -39,9 +40,9 @@ std::string TWexoCaixaEconomicaSICOB::NossoNumeroCheckDigit(TWexoTitulo& title) 
 std::string TWexoCaixaEconomicaSICOB::BuildBarcode(TWexoTitulo& title) {
     const TWexoCedente& c = Cedente();
     // SICOB's free field has no check digit of its own: nosso número, agency, code.
-    const std::string free_field = BarcodePiece(SicobNossoNumero(title), 10, "NossoNumero") +
-                                   BarcodePiece(c.Agencia(), 4, "Agencia") +
-                                   BarcodePiece(c.CodigoCedente, 11, "CodigoCedente");
+    const std::string free_field = RequiredPiece(SicobNossoNumero(title), 10, "NossoNumero") +
+                                   RequiredPiece(c.Agencia(), 4, "Agencia") +
+                                   RequiredPiece(c.CodigoCedente, 11, "CodigoCedente");
     return AssembleBarcode(title, free_field);
 }
 

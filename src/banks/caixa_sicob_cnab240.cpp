@@ -16,9 +16,18 @@
 namespace wexo {
 namespace {
 
-// Movement code per occurrence kind; kinds past the table (13 included) register the title.
-constexpr std::array<const char*, 13> kMovementCodes = {"01", "02", "01", "04", "05", "07", "08",
-                                                        "06", "09", "01", "01", "10", "31"};
+// Movement code per occurrence kind; kinds not listed register the title ("01").
+constexpr std::array<OccurrenceCode, 9> kMovementCodes = {{
+    {1, "02"},
+    {3, "04"},
+    {4, "05"},
+    {5, "07"},
+    {6, "08"},
+    {7, "06"},
+    {8, "09"},
+    {11, "10"},
+    {12, "31"},
+}};
 
 std::string Ddmmyyyy(Date date) {
     return date.Format("ddmmyyyy");

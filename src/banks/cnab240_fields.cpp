@@ -8,8 +8,19 @@
 namespace wexo {
 namespace {
 
-constexpr std::array<const char*, 14> kMovementCodes = {"01", "02", "01", "04", "05", "07", "08",
-                                                        "06", "09", "01", "01", "10", "31", "12"};
+// Movement code per occurrence kind; kinds not listed register the title ("01").
+constexpr std::array<OccurrenceCode, 10> kMovementCodes = {{
+    {1, "02"},
+    {3, "04"},
+    {4, "05"},
+    {5, "07"},
+    {6, "08"},
+    {7, "06"},
+    {8, "09"},
+    {11, "10"},
+    {12, "31"},
+    {13, "12"},
+}};
 
 // "1" for a person, "2" for a company, other_code for any other kind.
 const char* PersonCode(TWexoPessoa kind, const char* other_code) {

@@ -12,8 +12,18 @@
 namespace wexo {
 namespace {
 
-constexpr std::array<const char*, 16> kMovementCodes = {
-    "01", "02", "01", "04", "05", "01", "01", "06", "09", "01", "18", "19", "01", "01", "08", "31"};
+// Movement code per occurrence kind; kinds not listed register the title ("01").
+constexpr std::array<OccurrenceCode, 9> kMovementCodes = {{
+    {1, "02"},
+    {3, "04"},
+    {4, "05"},
+    {7, "06"},
+    {8, "09"},
+    {10, "18"},
+    {11, "19"},
+    {14, "08"},
+    {15, "31"},
+}};
 
 // percent as typed, with a decimal comma ("2,5"); an absurd one in exponent notation.
 std::string PercentText(double percent) {

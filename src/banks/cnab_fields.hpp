@@ -9,12 +9,20 @@
 
 namespace wexo {
 
-// The code a bank's table gives the title's occurrence kind. Kinds past the table register the
-// title ("01").
+// One row of a bank's occurrence table: the occurrence kind and the code sent for it.
+struct OccurrenceCode {
+    int kind;
+    const char* code;
+};
+
+// The code a bank's table gives the title's occurrence kind. A kind the table does not list
+// registers the title ("01").
 template <std::size_t N>
-const char* CodeForKind(const std::array<const char*, N>& codes, const TWexoTitulo& title) {
-    const auto kind = title.OcorrenciaOriginal.Kind;
-    return kind < N ? codes[kind] : "01";
+const char* CodeForKind(const std::array<OccurrenceCode, N>& table, const TWexoTitulo& title) {
+    for (const OccurrenceCode& row : table) {
+        if (row.kind == title.OcorrenciaOriginal.Kind) return row.code;
+    }
+    return "01";
 }
 
 // text in an alphanumeric field aligned to the right: blanks on the left, a longer text keeps

@@ -29,10 +29,10 @@ std::string TWexoBancoHSBC::BuildBarcode(TWexoTitulo& title) {
     const TWexoCedente& c = Cedente();
     // The free field holds a three-character carteira. A numeric carteira is held with two
     // digits for this bank, so it is completed with "0" on the left ("00" becomes "000").
-    const std::string free_field = BarcodePiece(title.NossoNumero(), 10, "NossoNumero") +
+    const std::string free_field = RequiredPiece(title.NossoNumero(), 10, "NossoNumero") +
                                    ZeroFilledPiece(c.Agencia(), 4, "Agencia") +
                                    ZeroFilledPiece(c.Conta(), 7, "Conta") +
-                                   BarcodePiece(title.Carteira(), 3, "Carteira") + "1";
+                                   RequiredPiece(title.Carteira(), 3, "Carteira") + "1";
     return AssembleBarcode(title, free_field);
 }
 

@@ -67,8 +67,10 @@ std::string TWexoBancoHSBC::RemittanceHeader400(std::int32_t) {
     return UpperAscii(r.Finish());
 }
 
-// The bank's detail ends with the sequence number at 395-400 like the header and the trailer;
-// the carteira at 111-112 holds two characters.
+// The detail as listed runs to 401: a literal "9" at 395 and the sequence number at 396-401.
+// That "9" is the one field left out, so the sequence number sits at 395-400 as in the header
+// and the trailer and the record keeps its 400 characters. The carteira at 111-112 holds two
+// characters.
 std::string TWexoBancoHSBC::RemittanceDetail400(TWexoTitulo& t) {
     const TWexoCedente& c = Cedente();
     const TWexoSacado& s = t.Sacado;
@@ -119,7 +121,7 @@ std::string TWexoBancoHSBC::RemittanceDetail400(TWexoTitulo& t) {
         .Alpha(353, 391, s.Avalista)
         .Lit(392, 392, c.ResponEmissao == TWexoResponEmissao::tbCliEmite ? " " : "S")
         .Num(393, 394, ProtestDays400(t))
-        .Num(395, 400, static_cast<std::int64_t>(TitleIndex(t)) + 2);
+        .Num(395, 400, TitleIndex(t) + 2);
     return UpperAscii(r.Finish());
 }
 

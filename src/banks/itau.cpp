@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "banks/barcode_pieces.hpp"
 #include "engine/boleto.hpp"
 #include "util/text.hpp"
 
@@ -51,10 +52,10 @@ std::string TWexoBancoItau::NossoNumeroCheckDigit(TWexoTitulo& title) {
 std::string TWexoBancoItau::BuildBarcode(TWexoTitulo& title) {
     const TWexoCedente& c = Cedente();
     const std::string free_field =
-        BarcodePiece(title.Carteira(), 3, "Carteira") +
-        BarcodePiece(PadLeftTo(title.NossoNumero(), 8, '0'), 8, "NossoNumero") +
-        NossoNumeroCheckDigit(title) + BarcodePiece(c.Agencia(), 4, "Agencia") +
-        BarcodePiece(c.Conta(), 5, "Conta") + BarcodePiece(c.ContaDigito, 1, "ContaDigito") + "000";
+        RequiredPiece(title.Carteira(), 3, "Carteira") +
+        ZeroFilledPiece(title.NossoNumero(), 8, "NossoNumero") + NossoNumeroCheckDigit(title) +
+        RequiredPiece(c.Agencia(), 4, "Agencia") + RequiredPiece(c.Conta(), 5, "Conta") +
+        RequiredPiece(c.ContaDigito, 1, "ContaDigito") + "000";
     return AssembleBarcode(title, free_field);
 }
 

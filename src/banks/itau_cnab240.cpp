@@ -14,9 +14,15 @@
 namespace wexo {
 namespace {
 
-// Movement code per occurrence kind; kinds past the table register the title.
-constexpr std::array<const char*, 12> kMovementCodes = {"01", "02", "01", "04", "05", "01",
-                                                        "01", "06", "01", "18", "01", "10"};
+// Movement code per occurrence kind; kinds not listed register the title ("01").
+constexpr std::array<OccurrenceCode, 6> kMovementCodes = {{
+    {1, "02"},
+    {3, "04"},
+    {4, "05"},
+    {7, "06"},
+    {9, "18"},
+    {11, "10"},
+}};
 
 // A date the bank reads only together with its amount: zeros without the amount or the date.
 std::string DateWithAmount(Date date, Money amount) {

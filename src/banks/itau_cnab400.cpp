@@ -32,11 +32,26 @@ bool HasMessageRecord(const TWexoTitulo& title) {
     return !title.Mensagem.empty();
 }
 
-// Occurrence code of the common form per occurrence kind; kinds past the table register.
-constexpr std::array<const char*, 33> kOccurrenceCodes = {
-    "01", "02", "01", "04", "05", "01", "01", "06", "09", "18", "01",
-    "01", "01", "01", "01", "01", "01", "08", "01", "01", "01", "01",
-    "01", "01", "07", "10", "11", "34", "35", "37", "38", "47", "31"};
+// Occurrence code of the common form per occurrence kind; kinds not listed register the title
+// ("01").
+constexpr std::array<OccurrenceCode, 16> kOccurrenceCodes = {{
+    {1, "02"},
+    {3, "04"},
+    {4, "05"},
+    {7, "06"},
+    {8, "09"},
+    {9, "18"},
+    {17, "08"},
+    {24, "07"},
+    {25, "10"},
+    {26, "11"},
+    {27, "34"},
+    {28, "35"},
+    {29, "37"},
+    {30, "38"},
+    {31, "47"},
+    {32, "31"},
+}};
 
 struct KindCode {
     std::string_view especie;

@@ -52,7 +52,7 @@ std::string TWexoBancoMercantil::BuildBarcode(TWexoTitulo& title) {
     // The carteira's slot holds two digits, so a carteira held as "0" is sent as "00"; the
     // check digit stays the one over the carteira as stored, the digit that the printed nosso
     // número and the remittance carry.
-    const std::string carteira = BarcodePiece(title.Carteira(), 2, "Carteira");
+    const std::string carteira = RequiredPiece(title.Carteira(), 2, "Carteira");
     const std::string discount_flag = title.ValorDesconto > Money() ? "2" : "0";
     return AssembleBarcode(title, CompositionFor(title, carteira) + codigo_cedente + discount_flag);
 }

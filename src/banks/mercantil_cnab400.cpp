@@ -79,7 +79,7 @@ std::string TWexoBancoMercantil::RemittanceDetail400(TWexoTitulo& t) {
         .Alpha(352, 381, s.Avalista)
         .Spaces(382, 393)
         .Lit(394, 394, "1")
-        .Num(395, 400, static_cast<std::int64_t>(TitleIndex(t)) + 2);
+        .Num(395, 400, TitleIndex(t) + 2);
     return UpperAscii(r.Finish());
 }
 

@@ -26,7 +26,7 @@ std::string TWexoBancoSantander::NossoNumeroCheckDigit(TWexoTitulo& title) {
 
 std::string TWexoBancoSantander::BuildBarcode(TWexoTitulo& title) {
     const TWexoCedente& c = Cedente();
-    const std::string nosso_numero = BarcodePiece(title.NossoNumero(), 12, "NossoNumero");
+    const std::string nosso_numero = RequiredPiece(title.NossoNumero(), 12, "NossoNumero");
     const std::string free_field = "9" + ZeroFilledPiece(c.CodigoCedente, 7, "CodigoCedente") +
                                    nosso_numero + NossoNumeroCheckDigit(title) + "0" +
                                    ZeroFilledPiece(Trim(c.Modalidade), 3, "Modalidade");

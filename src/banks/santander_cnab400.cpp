@@ -13,10 +13,17 @@
 namespace wexo {
 namespace {
 
-// Movement code per occurrence kind; kinds past the table register the title.
-constexpr std::array<const char*, 17> kMovementCodes = {"01", "02", "01", "04", "05", "01",
-                                                        "01", "06", "09", "01", "01", "18",
-                                                        "01", "01", "08", "01", "07"};
+// Movement code per occurrence kind; kinds not listed register the title ("01").
+constexpr std::array<OccurrenceCode, 8> kMovementCodes = {{
+    {1, "02"},
+    {3, "04"},
+    {4, "05"},
+    {7, "06"},
+    {8, "09"},
+    {11, "18"},
+    {14, "08"},
+    {16, "07"},
+}};
 
 struct KindCode {
     const char* especie;
@@ -154,7 +161,7 @@ std::string TWexoBancoSantander::RemittanceDetail400(TWexoTitulo& t) {
         .Spaces(386, 391)
         .Num(392, 393, ProtestDays(t))
         .Lit(394, 394, " ")
-        .Num(395, 400, static_cast<std::int64_t>(TitleIndex(t)) + 2);
+        .Num(395, 400, TitleIndex(t) + 2);
     std::string record = UpperAscii(r.Finish());
     // Counted once the record is complete: a title that fails leaves the total untouched.
     RemittanceTotal += Money::FromCents(t.ValorDocumento.Cents());

@@ -33,13 +33,13 @@ std::string TWexoBancoSicredi::NossoNumeroCheckDigit(TWexoTitulo& title) {
 std::string TWexoBancoSicredi::BuildBarcode(TWexoTitulo& title) {
     const TWexoCedente& c = Cedente();
     std::string free_field =
-        c.Modalidade.empty() ? "1" : BarcodePiece(c.Modalidade, 1, "Modalidade");
+        c.Modalidade.empty() ? "1" : RequiredPiece(c.Modalidade, 1, "Modalidade");
     free_field += "1";
     free_field += ZeroFilledPiece(title.NossoNumero(), 8, "NossoNumero");
     free_field += NossoNumeroCheckDigit(title);
-    free_field += BarcodePiece(c.Agencia(), 4, "Agencia");
+    free_field += RequiredPiece(c.Agencia(), 4, "Agencia");
     free_field += ZeroFilledPiece(c.AgenciaDigito, 2, "AgenciaDigito");
-    free_field += BarcodePiece(c.Conta(), 5, "Conta");
+    free_field += RequiredPiece(c.Conta(), 5, "Conta");
     free_field += "10";
 
     Calculator.ResetDefaults();

@@ -17,9 +17,17 @@
 namespace wexo {
 namespace {
 
-// Occurrence code per occurrence kind; kinds past the table and the gaps register the title.
-constexpr std::array<const char*, 16> kOccurrenceCodes = {
-    "01", "02", "01", "04", "05", "01", "01", "06", "09", "01", "18", "19", "01", "01", "01", "31"};
+// Occurrence code per occurrence kind; kinds not listed register the title ("01").
+constexpr std::array<OccurrenceCode, 8> kOccurrenceCodes = {{
+    {1, "02"},
+    {3, "04"},
+    {4, "05"},
+    {7, "06"},
+    {8, "09"},
+    {10, "18"},
+    {11, "19"},
+    {15, "31"},
+}};
 
 // The bank identifies the title by these nine digits; a nosso número with other characters
 // would reach it altered.
@@ -100,7 +108,7 @@ std::string TWexoBancoSicredi::RemittanceDetail400(TWexoTitulo& t) {
         .Alpha(327, 334, CepDigits(s.CEP))
         // The message lines go into one field of one record: joined with one blank.
         .Alpha(335, 394, JoinLines(t.Mensagem, " "))
-        .Num(395, 400, static_cast<std::int64_t>(TitleIndex(t)) + 2);
+        .Num(395, 400, TitleIndex(t) + 2);
     return UpperAscii(r.Finish());
 }
 

@@ -156,18 +156,8 @@ DateTime TWexoBancoClass::Now() const {
     return owner_->Owner().clock().Now();
 }
 
-std::int32_t TWexoBancoClass::TitleIndex(const TWexoTitulo& title) const {
-    return static_cast<std::int32_t>(Engine().ListadeBoletos.IndexOf(title));
-}
-
-std::string TWexoBancoClass::BarcodePiece(std::string_view value, int width, const char* field) {
-    if (value.empty() || CharCount(value) > static_cast<std::size_t>(width) ||
-        !IsAllDigits(value)) {
-        throw Error(std::string("Campo ") + field + " \"" + std::string(value) +
-                    "\" não cabe no código de barras (" + std::to_string(width) +
-                    " dígitos numéricos)");
-    }
-    return PadLeftTo(value, width, '0');
+std::int64_t TWexoBancoClass::TitleIndex(const TWexoTitulo& title) const {
+    return static_cast<std::int64_t>(Engine().ListadeBoletos.IndexOf(title));
 }
 
 std::string TWexoBancoClass::AssembleBarcode(const TWexoTitulo& title,

@@ -88,18 +88,13 @@ class TWexoBancoClass {
     // and the file is written as it is built.
     virtual bool TrailerReadsEntries(TWexoLayoutRemessa) const { return false; }
 
-    // A piece joined into a barcode unfitted: a shorter all-digit piece is zero-filled on the
-    // left; an empty or longer piece or a non-digit raises a wexo::Error naming field: "Campo
-    // <field> "<value>" não cabe no código de barras (<width> dígitos numéricos)".
-    static std::string BarcodePiece(std::string_view value, int width, const char* field);
-
   protected:
     TWexoBoleto& Engine() const;
     TWexoCedente& Cedente() const;
     // The engine clock's now: record dates and times.
     DateTime Now() const;
     // 0-based position of title in the engine's list (record numbers derive from it).
-    std::int32_t TitleIndex(const TWexoTitulo& title) const;
+    std::int64_t TitleIndex(const TWexoTitulo& title) const;
 
     // Bank number (3) + "9" + check digit + due-date factor (4) + value in cents (10) + the
     // bank's 25-digit free field. Raises a wexo::Error when the free field is not 25 digits,

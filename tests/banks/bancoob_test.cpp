@@ -153,6 +153,11 @@ TEST_F(Bancoob, NonDigitsInTheCheckDigitNameTheirField) {
               std::string::npos);
     engine.Cedente.CodigoCedente = "123456";
     EXPECT_NE(ErrorOf([&] { t.SetNossoNumero("12A"); }).find("NossoNumero"), std::string::npos);
+    // The check digit weighs 21 digits: a code longer than its ten is refused, not read past.
+    engine.Cedente.CodigoCedente = "12345678901";
+    EXPECT_EQ(
+        ErrorOf([&] { rules().NossoNumeroCheckDigit(t); }),
+        "Campo CodigoCedente \"12345678901\" não cabe no código de barras (10 dígitos numéricos)");
 }
 
 TEST_F(Bancoob, BarcodeRefusesWhatDoesNotFit) {
