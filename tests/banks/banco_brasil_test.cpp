@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "banks/banco_brasil.hpp"
-#include "support/engine_fixture.hpp"
+#include "support/bank_fixture.hpp"
 #include "support/record_pieces.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
@@ -11,10 +11,9 @@ namespace {
 
 using namespace wexo::test;
 
-class BancoBrasil : public EngineFixture {
+class BancoBrasil : public BankFixture<TWexoBancoBrasil> {
   protected:
-    BancoBrasil() {
-        engine.Banco.SetTipoCobranca(TWexoTipoCobranca::cobBancoDoBrasil);
+    BancoBrasil() : BankFixture(TWexoTipoCobranca::cobBancoDoBrasil) {
         TWexoCedente& c = engine.Cedente;
         c.Nome = "Empresa Exemplo Ltda";
         c.CodigoCedente = "123456";
@@ -27,8 +26,6 @@ class BancoBrasil : public EngineFixture {
         c.Modalidade = "19";
         c.Convenio = "1234567";
     }
-
-    TWexoBancoBrasil& rules() { return static_cast<TWexoBancoBrasil&>(engine.Banco.BankRules()); }
 
     TWexoTitulo& SampleTitle() {
         TWexoTitulo& t = engine.AddTitle();
@@ -116,7 +113,7 @@ TEST_F(BancoBrasil, OtherCarteirasAreLaidOutAsCarteira17) {
     EXPECT_EQ(rules().ComposeNossoNumero(t), "123456700000000001");
     EXPECT_EQ(rules().FormatNossoNumero(t), "123456700000000001");
     const std::string barcode = rules().BuildBarcode(t);
-    EXPECT_EQ(barcode.substr(0, 4) + barcode.substr(5),
+    EXPECT_EQ(Field(barcode, 1, 4) + Field(barcode, 6, 44),
               "0019"
               "4598"
               "0000010000"
@@ -127,14 +124,7 @@ TEST_F(BancoBrasil, OtherCarteirasAreLaidOutAsCarteira17) {
 
 TEST_F(BancoBrasil, BarcodeRefusesWhatDoesNotFit) {
     TWexoTitulo& t = SampleTitle();
-    const auto error = [&] {
-        try {
-            rules().BuildBarcode(t);
-        } catch (const Error& e) {
-            return std::string(e.what());
-        }
-        return std::string("(no error)");
-    };
+    const auto error = [&] { return ErrorOf([&] { rules().BuildBarcode(t); }); };
     engine.Cedente.Convenio = "12345678";
     EXPECT_NE(error().find("Convênio"), std::string::npos) << error();
     engine.Cedente.Convenio = "1234567";
@@ -146,7 +136,7 @@ TEST_F(BancoBrasil, BarcodeRefusesWhatDoesNotFit) {
     t.ValorDocumento = Money::FromCents(9'999'999'999);
     EXPECT_EQ(rules().BuildBarcode(t).size(), 44u);
     t.Vencimento = Date();
-    EXPECT_EQ(rules().BuildBarcode(t).substr(5, 4), "0000");
+    EXPECT_EQ(Field(rules().BuildBarcode(t), 6, 9), "0000");
 }
 
 TEST_F(BancoBrasil, Cnab240Records) {
@@ -283,18 +273,18 @@ TEST_F(BancoBrasil, Cnab240DiscountProtestAndKinds) {
     t.Sacado.Pessoa = TWexoPessoa::pOutras;
     const std::vector<std::string> records = SplitLines(rules().RemittanceDetail240(t));
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].substr(8, 5), "00003");
-    EXPECT_EQ(records[0].substr(15, 2), "31");
-    EXPECT_EQ(records[0].substr(108, 1), "A");
-    EXPECT_EQ(records[0].substr(141, 24),
+    EXPECT_EQ(Field(records[0], 9, 13), "00003");
+    EXPECT_EQ(Field(records[0], 16, 17), "31");
+    EXPECT_EQ(Field(records[0], 109, 109), "A");
+    EXPECT_EQ(Field(records[0], 142, 165),
               "4"
               "30121899"
               "000000000000500");
-    EXPECT_EQ(records[0].substr(221, 2), "05");
-    EXPECT_EQ(records[1].substr(8, 5), "00004");
-    EXPECT_EQ(records[1].substr(17, 1), "1");
+    EXPECT_EQ(Field(records[0], 222, 223), "05");
+    EXPECT_EQ(Field(records[1], 9, 13), "00004");
+    EXPECT_EQ(Field(records[1], 18, 18), "1");
     t.DataProtesto = t.Vencimento;
-    EXPECT_EQ(SplitLines(rules().RemittanceDetail240(t))[0].substr(221, 2), "00");
+    EXPECT_EQ(Field(SplitLines(rules().RemittanceDetail240(t))[0], 222, 223), "00");
 }
 
 TEST_F(BancoBrasil, Cnab400LongConvenioRecords) {
@@ -433,8 +423,8 @@ TEST_F(BancoBrasil, Cnab400InstructionPairs) {
         t.Instrucao2 = c.i2;
         if (c.protest_after_days != 0) t.DataProtesto = t.Vencimento.AddDays(c.protest_after_days);
         const std::string record = SplitLines(rules().RemittanceDetail400(t))[0];
-        EXPECT_EQ(record.substr(156, 4), c.codes) << c.i1 << "/" << c.i2;
-        EXPECT_EQ(record.substr(391, 2), c.days) << c.i1 << "/" << c.i2;
+        EXPECT_EQ(Field(record, 157, 160), c.codes) << c.i1 << "/" << c.i2;
+        EXPECT_EQ(Field(record, 392, 393), c.days) << c.i1 << "/" << c.i2;
     }
 }
 
@@ -448,9 +438,9 @@ TEST_F(BancoBrasil, Cnab240FileOfTwoTitles) {
     EXPECT_EQ(text.size(), 8u * 242u);
     const char* numbers[] = {"00001", "00002", "00003", "00004"};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(records[2 + i].substr(8, 5), numbers[i]);
-    EXPECT_EQ(records[6].substr(17, 6), "000006");
-    EXPECT_EQ(records[7].substr(23, 6), "000008");
+        EXPECT_EQ(Field(records[2 + i], 9, 13), numbers[i]);
+    EXPECT_EQ(Field(records[6], 18, 23), "000006");
+    EXPECT_EQ(Field(records[7], 24, 29), "000008");
     for (const auto& r : records)
         EXPECT_EQ(r.size(), 240u);
 }
@@ -460,7 +450,7 @@ TEST_F(BancoBrasil, HeaderCarteiraIsFittedToItsField) {
     t.SetCarteira("SRX");
     const std::vector<std::string> records = SplitLines(rules().RemittanceHeader240(1));
     EXPECT_EQ(records[0].size(), 240u);
-    EXPECT_EQ(records[0].substr(45, 2), "SR");
+    EXPECT_EQ(Field(records[0], 46, 47), "SR");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "banks/bancoob.hpp"
-#include "support/engine_fixture.hpp"
+#include "support/bank_fixture.hpp"
 #include "support/record_pieces.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
@@ -13,10 +13,9 @@ namespace {
 
 using namespace wexo::test;
 
-class Bancoob : public EngineFixture {
+class Bancoob : public BankFixture<TWexoBancoob> {
   protected:
-    Bancoob() {
-        engine.Banco.SetTipoCobranca(TWexoTipoCobranca::cobBancoob);
+    Bancoob() : BankFixture(TWexoTipoCobranca::cobBancoob) {
         TWexoCedente& c = engine.Cedente;
         c.Nome = "Loja Exemplo Ltda";
         c.CodigoCedente = "123456";
@@ -28,8 +27,6 @@ class Bancoob : public EngineFixture {
         c.ContaDigito = "6";
         c.Modalidade = "01";
     }
-
-    TWexoBancoob& rules() { return static_cast<TWexoBancoob&>(engine.Banco.BankRules()); }
 
     TWexoTitulo& BarcodeTitle(const char* nosso_numero) {
         TWexoTitulo& t = engine.AddTitle();
@@ -63,15 +60,6 @@ class Bancoob : public EngineFixture {
     }
 
     std::string Detail(TWexoTitulo& t) { return rules().RemittanceDetail400(t); }
-
-    std::string ErrorOf(const std::function<void()>& operation) {
-        try {
-            operation();
-        } catch (const Error& e) {
-            return e.what();
-        }
-        return "(no error)";
-    }
 };
 
 TEST_F(Bancoob, Identity) {
@@ -134,7 +122,7 @@ TEST_F(Bancoob, PrintedFieldsAndFreeField) {
     engine.Cedente.SetAgencia("1");
     engine.Cedente.CodigoCedente = "1";
     engine.Cedente.Modalidade = "";
-    EXPECT_EQ(rules().BuildBarcode(t).substr(19),
+    EXPECT_EQ(Field(rules().BuildBarcode(t), 20, 44),
               std::string("1") + "0001" + "00" + "0000001" + "0000001" + "0" + "001");
 }
 
@@ -223,7 +211,7 @@ TEST_F(Bancoob, HeaderAlignsToTheRight) {
     engine.Cedente.AgenciaDigito = "";
     const std::string h = rules().RemittanceHeader400(1);
     EXPECT_EQ(h.size(), 400u);
-    EXPECT_EQ(h.substr(26, 50), std::string("0012") + " " + S(4) + "82295" + S(6) + S(27) + "ABC");
+    EXPECT_EQ(Field(h, 27, 76), std::string("0012") + " " + S(4) + "82295" + S(6) + S(27) + "ABC");
 }
 
 TEST_F(Bancoob, KindCodesAndAcceptance) {
@@ -233,11 +221,11 @@ TEST_F(Bancoob, KindCodesAndAcceptance) {
         {"ND", "11"}, {"DS", "12"}, {"RC", "RC"},   {"rc", "RC"}, {"X", "X "}};
     for (const auto& [especie, code] : kinds) {
         t.EspecieDoc = especie;
-        EXPECT_EQ(Detail(t).substr(147, 2), code) << especie;
+        EXPECT_EQ(Field(Detail(t), 148, 149), code) << especie;
     }
-    EXPECT_EQ(Detail(t).substr(149, 1), "0");
+    EXPECT_EQ(Field(Detail(t), 150, 150), "0");
     t.Aceite = TWexoAceite::acSim;
-    EXPECT_EQ(Detail(t).substr(149, 1), "1");
+    EXPECT_EQ(Field(Detail(t), 150, 150), "1");
 }
 
 TEST_F(Bancoob, MovementCodesAndPersonKinds) {
@@ -246,31 +234,31 @@ TEST_F(Bancoob, MovementCodesAndPersonKinds) {
                            "01", "18", "19", "01", "01", "08", "31", "01", "01"};
     for (std::uint8_t kind = 0; kind < 18; ++kind) {
         t.OcorrenciaOriginal.Kind = kind;
-        EXPECT_EQ(Detail(t).substr(108, 2), codes[kind]) << int(kind);
+        EXPECT_EQ(Field(Detail(t), 109, 110), codes[kind]) << int(kind);
     }
     const std::pair<TWexoPessoa, const char*> kinds[] = {
         {TWexoPessoa::pFisica, "01"}, {TWexoPessoa::pJuridica, "02"}, {TWexoPessoa::pOutras, "99"}};
     for (const auto& [kind, code] : kinds) {
         t.Sacado.Pessoa = kind;
-        EXPECT_EQ(Detail(t).substr(218, 2), code);
+        EXPECT_EQ(Field(Detail(t), 219, 220), code);
     }
     engine.Cedente.TipoInscricao = TWexoPessoa::pOutras;
-    EXPECT_EQ(Detail(t).substr(1, 2), "99");
+    EXPECT_EQ(Field(Detail(t), 2, 3), "99");
 }
 
 TEST_F(Bancoob, UpperCasingLeavesAccentedLettersAlone) {
     TWexoTitulo& t = SampleTitle();
     t.Sacado.NomeSacado = "café";
-    EXPECT_EQ(Detail(t).substr(234, 5), "CAFé");
+    EXPECT_EQ(Field(Detail(t), 235, 239), "CAFé");
 }
 
 // The message lines share one field: joined with one blank, never a line break in a record.
 TEST_F(Bancoob, MessageLinesBecomeOneField) {
     TWexoTitulo& t = SampleTitle();
     t.Mensagem = {" Linha um", "linha\r\ndois "};
-    EXPECT_EQ(Detail(t).substr(351, 40), L("LINHA UM LINHA DOIS", 40));
+    EXPECT_EQ(Field(Detail(t), 352, 391), L("LINHA UM LINHA DOIS", 40));
     t.Mensagem.clear();
-    EXPECT_EQ(Detail(t).substr(351, 40), S(40));
+    EXPECT_EQ(Field(Detail(t), 352, 391), S(40));
 }
 
 TEST_F(Bancoob, FileOfTwoTitlesWithTwoMessageLines) {
@@ -287,9 +275,9 @@ TEST_F(Bancoob, FileOfTwoTitlesWithTwoMessageLines) {
     for (std::size_t k = 0; k < records.size(); ++k) {
         EXPECT_EQ(records[k].size(), 400u);
         EXPECT_EQ(text.substr(k * 402 + 400, 2), "\r\n");
-        EXPECT_EQ(records[k].substr(394), sequence[k]);
+        EXPECT_EQ(Field(records[k], 395, 400), sequence[k]);
     }
-    EXPECT_EQ(records[2].substr(351, 40), L("PRIMEIRA LINHA SEGUNDA LINHA", 40));
+    EXPECT_EQ(Field(records[2], 352, 391), L("PRIMEIRA LINHA SEGUNDA LINHA", 40));
 }
 
 TEST_F(Bancoob, Cnab240IsNotWritten) {

@@ -5,7 +5,7 @@
 
 #include "banks/banrisul.hpp"
 #include "engine/banco_class.hpp"
-#include "support/engine_fixture.hpp"
+#include "support/bank_fixture.hpp"
 #include "support/record_pieces.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
@@ -13,29 +13,16 @@
 namespace wexo {
 namespace {
 
-using test::EngineFixture;
+using test::BankFixture;
+using test::Field;
 using test::L;
 using test::R0;
 using test::S;
 using test::Z;
 
-std::vector<std::string> FileLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        EXPECT_NE(end, std::string::npos) << "every line ends in CR LF";
-        if (end == std::string::npos) break;
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
-class Banrisul : public EngineFixture {
+class Banrisul : public BankFixture<TWexoBanrisul> {
   protected:
-    Banrisul() {
-        engine.Banco.SetTipoCobranca(TWexoTipoCobranca::cobBanrisul);
+    Banrisul() : BankFixture(TWexoTipoCobranca::cobBanrisul) {
         TWexoCedente& c = engine.Cedente;
         c.Nome = "Casa Bella";
         c.CodigoCedente = "1234567";
@@ -47,8 +34,6 @@ class Banrisul : public EngineFixture {
         c.TipoInscricao = TWexoPessoa::pJuridica;
         c.SetCNPJCPF("11222333000181");
     }
-
-    TWexoBanrisul& Rules() { return dynamic_cast<TWexoBanrisul&>(engine.Banco.BankRules()); }
 
     TWexoTitulo& AddTitle(const std::string& nosso_numero, std::int64_t cents) {
         TWexoTitulo& t = engine.AddTitle();
@@ -81,7 +66,7 @@ class Banrisul : public EngineFixture {
 };
 
 TEST_F(Banrisul, Identity) {
-    TWexoBanrisul& b = Rules();
+    TWexoBanrisul& b = rules();
     EXPECT_EQ(b.Numero, 41);
     EXPECT_EQ(b.Digito, 8);
     EXPECT_EQ(b.Nome, "Banrisul");
@@ -117,11 +102,11 @@ TEST_F(Banrisul, NossoNumeroControlDigits) {
 
 TEST_F(Banrisul, PrintedFields) {
     TWexoTitulo& t = AddTitle("1", 10000);
-    EXPECT_EQ(Rules().FormatNossoNumero(t), "00000001.83");
-    EXPECT_EQ(Rules().FormatBeneficiaryCode(t), "1234-5/1234567");
+    EXPECT_EQ(rules().FormatNossoNumero(t), "00000001.83");
+    EXPECT_EQ(rules().FormatBeneficiaryCode(t), "1234-5/1234567");
     // The agency's slices clamp: a two-character agency has no 5th character.
     engine.Cedente.SetAgencia("AB");
-    EXPECT_EQ(Rules().FormatBeneficiaryCode(t), "AB-5/1234567");
+    EXPECT_EQ(rules().FormatBeneficiaryCode(t), "AB-5/1234567");
     EXPECT_THROW(t.SetNossoNumero("12A"), Error);
 }
 
@@ -131,12 +116,12 @@ TEST_F(Banrisul, BarcodeOfTheWorkedExample) {
     const std::string free_field =
         std::string("2") + "1" + "234" + "1234567" + "00000001" + "041" + "2" + "9";
     EXPECT_EQ(free_field, "2123412345670000000104129");
-    EXPECT_EQ(Rules().BuildBarcode(t), "04198459800000100002123412345670000000104129");
+    EXPECT_EQ(rules().BuildBarcode(t), "04198459800000100002123412345670000000104129");
 
     // The bank issuing puts "1" first, which changes both control digits.
     engine.Cedente.ResponEmissao = TWexoResponEmissao::tbBancoEmite;
-    const std::string bank_issues = Rules().BuildBarcode(t);
-    EXPECT_EQ(bank_issues.substr(19, 23), "11234123456700000001041");
+    const std::string bank_issues = rules().BuildBarcode(t);
+    EXPECT_EQ(Field(bank_issues, 20, 42), "11234123456700000001041");
     EXPECT_EQ(bank_issues.size(), 44u);
 }
 
@@ -146,16 +131,16 @@ TEST_F(Banrisul, TypeableLineDoesNotDependOnEarlierCalculations) {
     const std::string barcode = "04198459800000100002123412345670000000104129";
     TWexoBanrisul fresh(engine.Banco);
     const std::string line = fresh.BuildTypeableLine(barcode);
-    EXPECT_EQ(Rules().BuildBarcode(t), barcode);
-    EXPECT_EQ(Rules().BuildTypeableLine(barcode), line);
-    EXPECT_EQ(Rules().BuildBarcode(t), barcode);
+    EXPECT_EQ(rules().BuildBarcode(t), barcode);
+    EXPECT_EQ(rules().BuildTypeableLine(barcode), line);
+    EXPECT_EQ(rules().BuildBarcode(t), barcode);
 }
 
 TEST_F(Banrisul, BarcodeRefusesPiecesThatAreNotDigits) {
     TWexoTitulo& t = AddTitle("1", 10000);
     engine.Cedente.SetConta("12-45");
     try {
-        Rules().BuildBarcode(t);
+        rules().BuildBarcode(t);
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find("Conta"), std::string::npos) << e.what();
@@ -171,7 +156,7 @@ TEST_F(Banrisul, Cnab400Header) {
                                     13) +
                                  S(7) + S(20) + "CASA BELLA" + "041" + "BANRISUL" + S(7) +
                                  "151226" + S(294) + "000001";
-    EXPECT_EQ(Rules().RemittanceHeader400(99), expected);
+    EXPECT_EQ(rules().RemittanceHeader400(99), expected);
 }
 
 TEST_F(Banrisul, Cnab400Detail) {
@@ -185,8 +170,8 @@ TEST_F(Banrisul, Cnab400Detail) {
         "00012345678909" + L("JOAO DA SILVA", 35) + S(5) + L("RUA A 10 AP 1", 40) + S(7) + "000" +
         "00" + "90000000" + L("PORTO ALEGRE", 15) + "RS" + "0000" + " " + Z(13) + "00" + S(23) +
         "000002";
-    Rules().RemittanceHeader400(1);
-    EXPECT_EQ(Rules().RemittanceDetail400(t), expected);
+    rules().RemittanceHeader400(1);
+    EXPECT_EQ(rules().RemittanceDetail400(t), expected);
 }
 
 TEST_F(Banrisul, Cnab400OccurrenceCodes) {
@@ -196,19 +181,19 @@ TEST_F(Banrisul, Cnab400OccurrenceCodes) {
                                                  {11, "19"}, {14, "01"}, {15, "31"}, {200, "01"}};
     for (const auto& [kind, code] : cases) {
         t.OcorrenciaOriginal.Kind = static_cast<std::uint8_t>(kind);
-        EXPECT_EQ(Rules().RemittanceDetail400(t).substr(108, 2), code) << kind;
+        EXPECT_EQ(Field(rules().RemittanceDetail400(t), 109, 110), code) << kind;
     }
 }
 
 TEST_F(Banrisul, Cnab400FileWithTrailerTotal) {
     AddTitle("1", 10000);
     AddTitle("2", 5025);
-    const std::vector<std::string> lines = FileLines(Remittance(TWexoLayoutRemessa::c400, "a.rem"));
+    const std::vector<std::string> lines = Records(Remittance(TWexoLayoutRemessa::c400, "a.rem"));
     ASSERT_EQ(lines.size(), 4u);
     for (const std::string& line : lines)
         EXPECT_EQ(line.size(), 400u);
-    EXPECT_EQ(lines[0].substr(394), "000001");
-    EXPECT_EQ(lines[2].substr(394), "000003");
+    EXPECT_EQ(Field(lines[0], 395, 400), "000001");
+    EXPECT_EQ(Field(lines[2], 395, 400), "000003");
     EXPECT_EQ(lines[3], std::string("9") + S(26) + "0000000015025" + S(354) + "000004");
 }
 
@@ -219,14 +204,14 @@ TEST_F(Banrisul, Cnab400TotalRestartsWithEveryRun) {
     AddTitle("2", 5025);
     const std::string first = Remittance(TWexoLayoutRemessa::c400, "a.rem");
     const std::string second = Remittance(TWexoLayoutRemessa::c400, "b.rem");
-    EXPECT_EQ(FileLines(second)[3].substr(27, 13), "0000000015025");
+    EXPECT_EQ(Field(Records(second)[3], 28, 40), "0000000015025");
     EXPECT_EQ(first, second);
 
     TWexoTitulo& bad = AddTitle("3", 70000);
     bad.ValorDocumento = Money::FromCents(-70000);
     EXPECT_THROW(Remittance(TWexoLayoutRemessa::c400, "c.rem"), Error);
     bad.ValorDocumento = Money::FromCents(70000);
-    EXPECT_EQ(FileLines(Remittance(TWexoLayoutRemessa::c400, "d.rem"))[4].substr(27, 13),
+    EXPECT_EQ(Field(Records(Remittance(TWexoLayoutRemessa::c400, "d.rem"))[4], 28, 40),
               "0000000085025");
 }
 
@@ -236,12 +221,12 @@ TEST_F(Banrisul, Cnab400TotalBelongsToOneRuleObject) {
     TWexoTitulo& second = AddTitle("2", 5025);
     TWexoBanrisul other(engine.Banco);
     TRemittanceLines lines{"header", "detail"};
-    Rules().RemittanceHeader400(1);
-    Rules().RemittanceDetail400(first);
+    rules().RemittanceHeader400(1);
+    rules().RemittanceDetail400(first);
     other.RemittanceHeader400(1);
     other.RemittanceDetail400(second);
-    EXPECT_EQ(Rules().RemittanceTrailer400(lines).substr(27, 13), R0("10000", 13));
-    EXPECT_EQ(other.RemittanceTrailer400(lines).substr(27, 13), R0("5025", 13));
+    EXPECT_EQ(Field(rules().RemittanceTrailer400(lines), 28, 40), R0("10000", 13));
+    EXPECT_EQ(Field(other.RemittanceTrailer400(lines), 28, 40), R0("5025", 13));
 }
 
 TEST_F(Banrisul, Cnab400TotalIsTheSumOfTheCentsWritten) {
@@ -249,10 +234,10 @@ TEST_F(Banrisul, Cnab400TotalIsTheSumOfTheCentsWritten) {
     // of the summed values.
     AddTitle("1", 0).ValorDocumento = Money::FromRaw(1250);
     AddTitle("2", 0).ValorDocumento = Money::FromRaw(1250);
-    const std::vector<std::string> lines = FileLines(Remittance(TWexoLayoutRemessa::c400, "a.rem"));
-    EXPECT_EQ(lines[1].substr(126, 13), R0("12", 13));
-    EXPECT_EQ(lines[2].substr(126, 13), R0("12", 13));
-    EXPECT_EQ(lines[3].substr(27, 13), R0("24", 13));
+    const std::vector<std::string> lines = Records(Remittance(TWexoLayoutRemessa::c400, "a.rem"));
+    EXPECT_EQ(Field(lines[1], 127, 139), R0("12", 13));
+    EXPECT_EQ(Field(lines[2], 127, 139), R0("12", 13));
+    EXPECT_EQ(Field(lines[3], 28, 40), R0("24", 13));
 }
 
 TEST_F(Banrisul, Cnab400RecordsKeepTheirLengthWithOddValues) {
@@ -263,16 +248,16 @@ TEST_F(Banrisul, Cnab400RecordsKeepTheirLengthWithOddValues) {
     t.Sacado.NomeSacado = "Nome\r\ncom quebra";
     t.Sacado.CEP = "9000";
     engine.Cedente.Nome = std::string(40, 'x');
-    const std::string header = Rules().RemittanceHeader400(1);
-    const std::string detail = Rules().RemittanceDetail400(t);
+    const std::string header = rules().RemittanceHeader400(1);
+    const std::string detail = rules().RemittanceDetail400(t);
     EXPECT_EQ(header.size(), 400u);
-    EXPECT_EQ(header.substr(46, 30), std::string(30, 'X'));
+    EXPECT_EQ(Field(header, 47, 76), std::string(30, 'X'));
     ASSERT_EQ(detail.size(), 400u);
     EXPECT_EQ(detail.find_first_of("\r\n"), std::string::npos);
-    EXPECT_EQ(detail.substr(110, 10), "1234567890");
-    EXPECT_EQ(detail.substr(156, 2), "12");
-    EXPECT_EQ(detail.substr(234, 16), "NOME COM QUEBRA ");
-    EXPECT_EQ(detail.substr(326, 8), "90000000");
+    EXPECT_EQ(Field(detail, 111, 120), "1234567890");
+    EXPECT_EQ(Field(detail, 157, 158), "12");
+    EXPECT_EQ(Field(detail, 235, 250), "NOME COM QUEBRA ");
+    EXPECT_EQ(Field(detail, 327, 334), "90000000");
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------------------
@@ -286,14 +271,14 @@ TEST_F(Banrisul, Cnab240HeaderPair) {
                             "2" + R0("11222333000181", 15) + R0("123456789", 13) + S(7) + "01234" +
                             "5" + R0("1234567", 12) + "8" + " " + S(20) + "Casa Bella" + S(80) +
                             "00000007" + "15122026" + Z(8) + S(33);
-    EXPECT_EQ(Rules().RemittanceHeader240(7), file + "\r\n" + lot);
+    EXPECT_EQ(rules().RemittanceHeader240(7), file + "\r\n" + lot);
 }
 
 TEST_F(Banrisul, Cnab240HeaderWithCpfBeneficiary) {
     engine.Cedente.TipoInscricao = TWexoPessoa::pFisica;
     engine.Cedente.SetCNPJCPF("12345678909");
-    const std::string header = Rules().RemittanceHeader240(1);
-    EXPECT_EQ(header.substr(17, 15), "1" + std::string("000") + "12345678909");
+    const std::string header = rules().RemittanceHeader240(1);
+    EXPECT_EQ(Field(header, 18, 32), "1" + std::string("000") + "12345678909");
 }
 
 TEST_F(Banrisul, Cnab240SegmentsOfATitleWithFine) {
@@ -312,7 +297,7 @@ TEST_F(Banrisul, Cnab240SegmentsOfATitleWithFine) {
                           S(40) + "000" + S(28);
     const std::string r = std::string("04100013") + "*****" + "R " + "01" + Z(48) + "1" +
                           "15012027" + R0("200", 15) + S(90) + Z(28) + S(33);
-    EXPECT_EQ(Rules().RemittanceDetail240(t), p + "\r\n" + q + "\r\n" + r);
+    EXPECT_EQ(rules().RemittanceDetail240(t), p + "\r\n" + q + "\r\n" + r);
 }
 
 // The fine is rounded once, to cents, half to even, from the exact product of the value and the
@@ -338,7 +323,7 @@ TEST_F(Banrisul, Cnab240FineIsRoundedOnceToCents) {
         t.PercentualMulta = c.percent;
         const std::string r = std::string("04100013") + "*****" + "R " + "01" + Z(48) + "1" +
                               "15012027" + R0(c.fine_cents, 15) + S(90) + Z(28) + S(33);
-        const std::vector<std::string> records = SplitLines(Rules().RemittanceDetail240(t));
+        const std::vector<std::string> records = SplitLines(rules().RemittanceDetail240(t));
         ASSERT_EQ(records.size(), 3u);
         EXPECT_EQ(records[2], r) << c.value_cents << " at " << c.percent << "%";
     }
@@ -346,31 +331,31 @@ TEST_F(Banrisul, Cnab240FineIsRoundedOnceToCents) {
 
 TEST_F(Banrisul, Cnab240BlocksOfSegmentP) {
     TWexoTitulo& t = AddTitle("1", 10000);
-    auto segment_p = [&] { return Rules().RemittanceDetail240(t).substr(0, 240); };
-    EXPECT_EQ(segment_p().substr(117, 24), Z(24)) << "no interest date";
-    EXPECT_EQ(segment_p().substr(220, 3), "000") << "no protest date";
+    auto segment_p = [&] { return Field(rules().RemittanceDetail240(t), 1, 240); };
+    EXPECT_EQ(Field(segment_p(), 118, 141), Z(24)) << "no interest date";
+    EXPECT_EQ(Field(segment_p(), 221, 223), "000") << "no protest date";
     t.DataProtesto = Date::FromYmd(2027, 1, 10);
-    EXPECT_EQ(segment_p().substr(220, 3), "000") << "protest before the due date";
+    EXPECT_EQ(Field(segment_p(), 221, 223), "000") << "protest before the due date";
     t.DataProtesto = t.Vencimento;
-    EXPECT_EQ(segment_p().substr(220, 3), "000") << "protest on the due date";
+    EXPECT_EQ(Field(segment_p(), 221, 223), "000") << "protest on the due date";
     t.DataProtesto = Date::FromYmd(2027, 1, 20);
-    EXPECT_EQ(segment_p().substr(220, 3), "105");
+    EXPECT_EQ(Field(segment_p(), 221, 223), "105");
     t.Aceite = TWexoAceite::acSim;
-    EXPECT_EQ(segment_p().substr(108, 1), "S");
+    EXPECT_EQ(Field(segment_p(), 109, 109), "S");
     t.Sacado.Pessoa = TWexoPessoa::pOutras;
-    EXPECT_EQ(Rules().RemittanceDetail240(t).substr(242 + 17, 1), "9");
+    EXPECT_EQ(Field(SplitLines(rules().RemittanceDetail240(t))[1], 18, 18), "9");
     t.Sacado.Pessoa = TWexoPessoa::pJuridica;
-    EXPECT_EQ(Rules().RemittanceDetail240(t).substr(242 + 17, 1), "2");
+    EXPECT_EQ(Field(SplitLines(rules().RemittanceDetail240(t))[1], 18, 18), "2");
 }
 
 TEST_F(Banrisul, Cnab240OneTitleFile) {
     AddTitle("1", 10000);
-    const std::vector<std::string> lines = FileLines(Remittance(TWexoLayoutRemessa::c240, "a.rem"));
+    const std::vector<std::string> lines = Records(Remittance(TWexoLayoutRemessa::c240, "a.rem"));
     ASSERT_EQ(lines.size(), 6u);
     for (const std::string& line : lines)
         EXPECT_EQ(line.size(), 240u);
-    EXPECT_EQ(lines[2].substr(8, 7), "00001P ");
-    EXPECT_EQ(lines[3].substr(8, 7), "00002Q ");
+    EXPECT_EQ(Field(lines[2], 9, 15), "00001P ");
+    EXPECT_EQ(Field(lines[3], 9, 15), "00002Q ");
     EXPECT_EQ(lines[4], std::string("04100015") + S(9) + "000004" + "000001" + R0("10000", 17) +
                             Z(77) + S(117));
     EXPECT_EQ(lines[5], std::string("04199999") + S(9) + "000001" + "000006" + "000000" + S(205));
@@ -379,14 +364,14 @@ TEST_F(Banrisul, Cnab240OneTitleFile) {
 TEST_F(Banrisul, Cnab240TwoTitlesFirstWithFine) {
     AddTitle("1", 10000).PercentualMulta = 2;
     AddTitle("2", 5025);
-    const std::vector<std::string> lines = FileLines(Remittance(TWexoLayoutRemessa::c240, "a.rem"));
+    const std::vector<std::string> lines = Records(Remittance(TWexoLayoutRemessa::c240, "a.rem"));
     ASSERT_EQ(lines.size(), 9u);
     const char* numbered[] = {"00001P ", "00002Q ", "00003R ", "00004P ", "00005Q "};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(lines[2 + i].substr(8, 7), numbered[i]);
+        EXPECT_EQ(Field(lines[2 + i], 9, 15), numbered[i]);
     EXPECT_EQ(lines[7], std::string("04100015") + S(9) + "000007" + "000002" + "00000000000015025" +
                             Z(77) + S(117));
-    EXPECT_EQ(lines[8].substr(17, 12), "000001000009");
+    EXPECT_EQ(Field(lines[8], 18, 29), "000001000009");
 }
 
 TEST_F(Banrisul, Cnab240CarteiraOfAnyLengthKeepsTheSegmentAndTheTotal) {
@@ -408,12 +393,12 @@ TEST_F(Banrisul, Cnab240CarteiraOfAnyLengthKeepsTheSegmentAndTheTotal) {
         if (one_digit) engine.Banco.SetTipoCobranca(TWexoTipoCobranca::cobBanrisul);
         ASSERT_EQ(first.Carteira(), c.carteira);
         const std::vector<std::string> lines =
-            FileLines(Remittance(TWexoLayoutRemessa::c240, "a.rem"));
+            Records(Remittance(TWexoLayoutRemessa::c240, "a.rem"));
         ASSERT_EQ(lines.size(), 8u) << c.carteira;
         for (const std::string& line : lines)
             EXPECT_EQ(line.size(), 240u) << c.carteira;
-        EXPECT_EQ(lines[2].substr(57, 1), c.written) << c.carteira;
-        EXPECT_EQ(lines[6].substr(29, 17), "00000000000015025") << c.carteira;
+        EXPECT_EQ(Field(lines[2], 58, 58), c.written) << c.carteira;
+        EXPECT_EQ(Field(lines[6], 30, 46), "00000000000015025") << c.carteira;
     }
 }
 
@@ -423,18 +408,18 @@ TEST_F(Banrisul, Cnab240NumbersOnlyTheSequenceField) {
     t.Sacado.NomeSacado = "*****";
     t.Sacado.CEP = "90000-0001";
     t.Sacado.UF = "R";
-    const std::vector<std::string> lines = FileLines(Remittance(TWexoLayoutRemessa::c240, "a.rem"));
+    const std::vector<std::string> lines = Records(Remittance(TWexoLayoutRemessa::c240, "a.rem"));
     ASSERT_EQ(lines.size(), 6u);
     for (const std::string& line : lines)
         EXPECT_EQ(line.size(), 240u);
-    EXPECT_EQ(lines[2].substr(8, 5), "00001");
-    EXPECT_EQ(lines[2].substr(62, 15), L("AB*****", 15));
-    EXPECT_EQ(lines[2].substr(195, 15), L("AB*****", 15));
-    EXPECT_EQ(lines[3].substr(8, 5), "00002");
-    EXPECT_EQ(lines[3].substr(33, 40), L("*****", 40));
-    EXPECT_EQ(lines[3].substr(128, 8), "90000000");
-    EXPECT_EQ(lines[3].substr(151, 2), "R ");
-    EXPECT_EQ(lines[4].substr(29, 17), R0("10000", 17));
+    EXPECT_EQ(Field(lines[2], 9, 13), "00001");
+    EXPECT_EQ(Field(lines[2], 63, 77), L("AB*****", 15));
+    EXPECT_EQ(Field(lines[2], 196, 210), L("AB*****", 15));
+    EXPECT_EQ(Field(lines[3], 9, 13), "00002");
+    EXPECT_EQ(Field(lines[3], 34, 73), L("*****", 40));
+    EXPECT_EQ(Field(lines[3], 129, 136), "90000000");
+    EXPECT_EQ(Field(lines[3], 152, 153), "R ");
+    EXPECT_EQ(Field(lines[4], 30, 46), R0("10000", 17));
 }
 
 }  // namespace

@@ -5,19 +5,19 @@
 #include <string>
 #include <utility>
 
+#include "banks/bradesco.hpp"
 #include "engine/banco_class.hpp"
 #include "engine/boleto.hpp"
-#include "support/engine_fixture.hpp"
+#include "support/bank_fixture.hpp"
 #include "support/record_pieces.hpp"
 #include "util/error.hpp"
 
 namespace wexo::test {
 namespace {
 
-class BradescoTest : public EngineFixture {
+class BradescoTest : public BankFixture<TWexoBancoBradesco> {
   protected:
-    BradescoTest() {
-        engine.Banco.SetTipoCobranca(TWexoTipoCobranca::cobBradesco);
+    BradescoTest() : BankFixture(TWexoTipoCobranca::cobBradesco) {
         TWexoCedente& c = engine.Cedente;
         c.Nome = "Comercio Exemplo Ltda";
         c.CodigoCedente = "4567890";
@@ -26,8 +26,6 @@ class BradescoTest : public EngineFixture {
         c.SetConta("12345");
         c.ContaDigito = "6";
     }
-
-    TWexoBancoClass& rules() { return engine.Banco.BankRules(); }
 
     TWexoTitulo& AddTitle(const std::string& carteira, const std::string& nosso_numero) {
         TWexoTitulo& t = engine.AddTitle();
@@ -143,7 +141,7 @@ TEST_F(BradescoTest, AccountHeldWiderThanItsSlotFitsOnlyWithoutItsLeadingZeros) 
     t.ValorDocumento = Money::FromCents(10000);
     const std::string barcode = other.Banco.BuildBarcode(t);
     ASSERT_EQ(barcode.size(), 44u);
-    EXPECT_EQ(barcode.substr(19), std::string("1234") + "09" + "00000000001" + "1234567" + "0");
+    EXPECT_EQ(Field(barcode, 20, 44), std::string("1234") + "09" + "00000000001" + "1234567" + "0");
 
     other.Banco.SetTipoCobranca(TWexoTipoCobranca::cobNenhum);
     other.Cedente.SetConta("12345678");
@@ -246,7 +244,7 @@ TEST_F(BradescoTest, InstructionField) {
         t.Instrucao1 = c.instrucao1;
         t.Instrucao2 = c.instrucao2;
         if (c.protest_days != 0) t.DataProtesto = t.Vencimento.AddDays(c.protest_days);
-        EXPECT_EQ(engine.Banco.RemittanceDetail400(t).substr(156, 4), c.field)
+        EXPECT_EQ(Field(engine.Banco.RemittanceDetail400(t), 157, 160), c.field)
             << c.protest_days << " days, kind " << int(c.kind);
     }
 }
@@ -258,7 +256,7 @@ TEST_F(BradescoTest, OccurrenceAndDocumentKindCodes) {
     for (const auto& [kind, code] : occurrences) {
         TWexoTitulo& t = AddTitle("09", "1");
         t.OcorrenciaOriginal.Kind = kind;
-        EXPECT_EQ(engine.Banco.RemittanceDetail400(t).substr(108, 2), code) << int(kind);
+        EXPECT_EQ(Field(engine.Banco.RemittanceDetail400(t), 109, 110), code) << int(kind);
     }
     const std::pair<const char*, const char*> kinds[] = {
         {" DM ", "01"}, {"NP", "02"}, {"NS", "03"},  {"CS", "04"}, {"ND", "11"},
@@ -266,7 +264,7 @@ TEST_F(BradescoTest, OccurrenceAndDocumentKindCodes) {
     for (const auto& [especie, code] : kinds) {
         TWexoTitulo& t = AddTitle("09", "1");
         t.EspecieDoc = especie;
-        EXPECT_EQ(engine.Banco.RemittanceDetail400(t).substr(147, 2), code) << especie;
+        EXPECT_EQ(Field(engine.Banco.RemittanceDetail400(t), 148, 149), code) << especie;
     }
 }
 
@@ -275,10 +273,10 @@ TEST_F(BradescoTest, DetailFieldsFromPayerAndMessages) {
     t.Sacado.CNPJCPF = "123.456.789-09";
     t.Mensagem = {"one", "two", std::string(70, 'x')};
     std::string record = engine.Banco.RemittanceDetail400(t);
-    EXPECT_EQ(record.substr(220, 14), "00012345678909");
-    EXPECT_EQ(record.substr(334, 60), std::string(60, 'X'));
-    EXPECT_EQ(record.substr(173, 6), "000000");  // no discount date
-    EXPECT_EQ(record.substr(218, 2), "01");      // pFisica
+    EXPECT_EQ(Field(record, 221, 234), "00012345678909");
+    EXPECT_EQ(Field(record, 335, 394), std::string(60, 'X'));
+    EXPECT_EQ(Field(record, 174, 179), "000000");  // no discount date
+    EXPECT_EQ(Field(record, 219, 220), "01");      // pFisica
 
     t.Mensagem = {"first\r\nsecond"};
     t.Sacado.Pessoa = TWexoPessoa::pOutras;
@@ -286,11 +284,11 @@ TEST_F(BradescoTest, DetailFieldsFromPayerAndMessages) {
     t.DataDesconto = Date::FromYmd(1999, 12, 31);
     record = engine.Banco.RemittanceDetail400(t);
     EXPECT_EQ(record.size(), 400u);
-    EXPECT_EQ(record.substr(334, 60), L("FIRST SECOND", 60));
-    EXPECT_EQ(record.substr(218, 2), "99");
-    EXPECT_EQ(record.substr(173, 6), "000000");
-    EXPECT_EQ(record.substr(326, 8), "80060070");  // the postal code keeps all eight digits
-    EXPECT_EQ(record.substr(65, 5), "00000");      // no fine
+    EXPECT_EQ(Field(record, 335, 394), L("FIRST SECOND", 60));
+    EXPECT_EQ(Field(record, 219, 220), "99");
+    EXPECT_EQ(Field(record, 174, 179), "000000");
+    EXPECT_EQ(Field(record, 327, 334), "80060070");  // the postal code keeps all eight digits
+    EXPECT_EQ(Field(record, 66, 70), "00000");       // no fine
 }
 
 TEST_F(BradescoTest, DetailRefusesWhatItCannotWrite) {
@@ -312,9 +310,9 @@ TEST_F(BradescoTest, RemittanceFile) {
     const char* numbers[] = {"000001", "000002", "000003", "000004"};
     for (std::size_t i = 0; i < 4; ++i) {
         const std::string line = file.substr(i * 402, 402);
-        EXPECT_EQ(line.substr(394, 8), std::string(numbers[i]) + "\r\n") << i;
+        EXPECT_EQ(Field(line, 395, 402), std::string(numbers[i]) + "\r\n") << i;
     }
-    EXPECT_EQ(file.substr(110, 7), "0000005");
+    EXPECT_EQ(Field(file, 111, 117), "0000005");
     EXPECT_EQ(file.substr(3 * 402, 1), "9");
 }
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "banks/caixa_sicob.hpp"
-#include "support/engine_fixture.hpp"
+#include "support/bank_fixture.hpp"
 #include "support/record_pieces.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
@@ -13,10 +13,9 @@ namespace {
 
 using namespace wexo::test;
 
-class CaixaSicob : public EngineFixture {
+class CaixaSicob : public BankFixture<TWexoCaixaEconomicaSICOB> {
   protected:
-    CaixaSicob() {
-        engine.Banco.SetTipoCobranca(TWexoTipoCobranca::cobCaixaSicob);
+    CaixaSicob() : BankFixture(TWexoTipoCobranca::cobCaixaSicob) {
         TWexoCedente& c = engine.Cedente;
         c.Nome = "Loja Exemplo Ltda";
         c.CodigoCedente = "87000012345";
@@ -26,10 +25,6 @@ class CaixaSicob : public EngineFixture {
         c.AgenciaDigito = "5";
         c.SetConta("12345");
         c.ContaDigito = "6";
-    }
-
-    TWexoCaixaEconomicaSICOB& rules() {
-        return static_cast<TWexoCaixaEconomicaSICOB&>(engine.Banco.BankRules());
     }
 
     TWexoTitulo& BarcodeTitle(const char* nosso_numero) {
@@ -60,15 +55,6 @@ class CaixaSicob : public EngineFixture {
         s.Cidade = "SANTOS";
         s.UF = "SP";
         return t;
-    }
-
-    std::string ErrorOf(const std::function<void()>& operation) {
-        try {
-            operation();
-        } catch (const Error& e) {
-            return e.what();
-        }
-        return "(no error)";
     }
 };
 
@@ -155,7 +141,7 @@ TEST_F(CaixaSicob, BarcodeRefusesAgencyAndCodeThatDoNotFit) {
     EXPECT_NE(ErrorOf([&] { rules().BuildBarcode(t); }).find("Agencia"), std::string::npos);
     engine.Cedente.SetAgencia("1234");
     engine.Cedente.CodigoCedente = "8700012345";
-    EXPECT_EQ(rules().BuildBarcode(t).substr(19),
+    EXPECT_EQ(Field(rules().BuildBarcode(t), 20, 44),
               std::string("9000000001") + "1234" + "08700012345");
 }
 
@@ -199,8 +185,8 @@ TEST_F(CaixaSicob, HeadersSurviveAnEmptyCode) {
     const std::vector<std::string> records = SplitLines(rules().RemittanceHeader240(1));
     ASSERT_EQ(records.size(), 2u);
     const std::string convenio = std::string("1234") + Z(11) + "3";
-    EXPECT_EQ(records[0].substr(32, 40), convenio + S(4) + "01234" + "0" + Z(12) + "3" + "3");
-    EXPECT_EQ(records[1].substr(33, 40), convenio + S(4) + "01234" + "0" + Z(12) + "3" + "3");
+    EXPECT_EQ(Field(records[0], 33, 72), convenio + S(4) + "01234" + "0" + Z(12) + "3" + "3");
+    EXPECT_EQ(Field(records[1], 34, 73), convenio + S(4) + "01234" + "0" + Z(12) + "3" + "3");
     for (const auto& r : records)
         EXPECT_EQ(r.size(), 240u);
     engine.Cedente.CodigoCedente = "87";
@@ -219,11 +205,11 @@ TEST_F(CaixaSicob, NumbersKeepTheirDigitsAndCheckDigitsGoAsStored) {
     ASSERT_EQ(headers.size(), 2u);
     for (const auto& r : headers)
         EXPECT_EQ(r.size(), 240u);
-    EXPECT_EQ(headers[0].substr(32, 16).substr(0, 15), "123487000012345");
-    EXPECT_EQ(headers[0].substr(52, 18), std::string("01234") + "X" + "087000012345");
-    EXPECT_EQ(headers[1].substr(53, 18), std::string("01234") + "X" + "087000012345");
+    EXPECT_EQ(Field(Field(headers[0], 33, 48), 1, 15), "123487000012345");
+    EXPECT_EQ(Field(headers[0], 53, 70), std::string("01234") + "X" + "087000012345");
+    EXPECT_EQ(Field(headers[1], 54, 71), std::string("01234") + "X" + "087000012345");
     const std::string p = SplitLines(rules().RemittanceDetail240(t))[0];
-    EXPECT_EQ(p.substr(17, 18), std::string("01234") + "X" + "087000012345");
+    EXPECT_EQ(Field(p, 18, 35), std::string("01234") + "X" + "087000012345");
 }
 
 TEST_F(CaixaSicob, SegmentPCodesAndValues) {
@@ -233,17 +219,17 @@ TEST_F(CaixaSicob, SegmentPCodesAndValues) {
     t.DataMoraJuros = Date::FromYmd(2027, 1, 16);
     t.DataProtesto = Date::FromYmd(2027, 1, 20);
     const std::string p = SplitLines(rules().RemittanceDetail240(t))[0];
-    EXPECT_EQ(p.substr(46, 11), "00000000123");
-    EXPECT_EQ(p.substr(117, 24), std::string("1") + "16012027" + R0("35", 15));
-    EXPECT_EQ(p.substr(220, 3), "105");
+    EXPECT_EQ(Field(p, 47, 57), "00000000123");
+    EXPECT_EQ(Field(p, 118, 141), std::string("1") + "16012027" + R0("35", 15));
+    EXPECT_EQ(Field(p, 221, 223), "105");
 
     const char* codes[] = {"01", "02", "01", "04", "05", "07", "08", "06",
                            "09", "01", "01", "10", "31", "01", "01", "01"};
     for (std::uint8_t kind = 0; kind < 16; ++kind) {
         t.OcorrenciaOriginal.Kind = kind;
         const std::vector<std::string> records = SplitLines(rules().RemittanceDetail240(t));
-        EXPECT_EQ(records[0].substr(15, 2), codes[kind]) << int(kind);
-        EXPECT_EQ(records[1].substr(15, 2), codes[kind]) << int(kind);
+        EXPECT_EQ(Field(records[0], 16, 17), codes[kind]) << int(kind);
+        EXPECT_EQ(Field(records[1], 16, 17), codes[kind]) << int(kind);
     }
     const std::pair<TWexoResponEmissao, const char*> issuers[] = {
         {TWexoResponEmissao::tbCliEmite, "22"},
@@ -253,7 +239,7 @@ TEST_F(CaixaSicob, SegmentPCodesAndValues) {
     };
     for (const auto& [who, code] : issuers) {
         engine.Cedente.ResponEmissao = who;
-        EXPECT_EQ(rules().RemittanceDetail240(t).substr(60, 2), code);
+        EXPECT_EQ(Field(rules().RemittanceDetail240(t), 61, 62), code);
     }
 }
 
@@ -271,9 +257,9 @@ TEST_F(CaixaSicob, FileOfTwoTitles) {
     }
     const char* numbers[] = {"00001P", "00002Q", "00003P", "00004Q"};
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(records[2 + k].substr(8, 6), numbers[k]);
-    EXPECT_EQ(records[6].substr(17, 6), "000006");
-    EXPECT_EQ(records[7].substr(23, 6), "000008");
+        EXPECT_EQ(Field(records[2 + k], 9, 14), numbers[k]);
+    EXPECT_EQ(Field(records[6], 18, 23), "000006");
+    EXPECT_EQ(Field(records[7], 24, 29), "000008");
 }
 
 }  // namespace

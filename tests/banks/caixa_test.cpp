@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "banks/caixa.hpp"
-#include "support/engine_fixture.hpp"
+#include "support/bank_fixture.hpp"
 #include "support/record_pieces.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
@@ -15,10 +15,9 @@ using namespace wexo::test;
 
 const char* const kInvalidCarteira = "Carteira Inválida.\r\nUtilize \"RG\" ou \"SR\"";
 
-class Caixa : public EngineFixture {
+class Caixa : public BankFixture<TWexoCaixaEconomica> {
   protected:
-    Caixa() {
-        engine.Banco.SetTipoCobranca(TWexoTipoCobranca::cobCaixaEconomica);
+    Caixa() : BankFixture(TWexoTipoCobranca::cobCaixaEconomica) {
         TWexoCedente& c = engine.Cedente;
         c.Nome = "Loja Exemplo Ltda";
         c.CodigoCedente = "123456";
@@ -28,10 +27,6 @@ class Caixa : public EngineFixture {
         c.AgenciaDigito = "5";
         c.SetConta("12345");
         c.ContaDigito = "6";
-    }
-
-    TWexoCaixaEconomica& rules() {
-        return static_cast<TWexoCaixaEconomica&>(engine.Banco.BankRules());
     }
 
     TWexoTitulo& BarcodeTitle(const char* nosso_numero, const char* carteira) {
@@ -64,15 +59,6 @@ class Caixa : public EngineFixture {
         s.Cidade = "SANTOS";
         s.UF = "SP";
         return t;
-    }
-
-    std::string ErrorOf(const std::function<void()>& operation) {
-        try {
-            operation();
-        } catch (const Error& e) {
-            return e.what();
-        }
-        return "(no error)";
     }
 };
 
@@ -123,7 +109,7 @@ TEST_F(Caixa, BoletoFieldsOfTheWorkedExamples) {
 TEST_F(Caixa, FreeFieldLayout) {
     TWexoTitulo& t = BarcodeTitle("1", "RG");
     // code, code digit, nosso número 3-5, modality, 6-8, issuer "4", 9-17, free field digit.
-    EXPECT_EQ(rules().BuildBarcode(t).substr(19),
+    EXPECT_EQ(Field(rules().BuildBarcode(t), 20, 44),
               std::string("123456") + "0" + "000" + "1" + "000" + "4" + "000000001" + "3");
     EXPECT_EQ(rules().FormatNossoNumero(t), "14000000000000001-4");
     EXPECT_EQ(rules().FormatBeneficiaryCode(t), "1234/123456-0");
@@ -238,13 +224,13 @@ TEST_F(Caixa, SegmentPValuesDatesAndProtest) {
     engine.Cedente.ResponEmissao = TWexoResponEmissao::tbBancoReemite;
     const std::string p = SplitLines(rules().RemittanceDetail240(t))[0];
     ASSERT_EQ(p.size(), 240u);
-    EXPECT_EQ(p.substr(40, 17), "14000000000012345");  // 41-57: "14" for SR as well
-    EXPECT_EQ(p.substr(60, 2), "41");
-    EXPECT_EQ(p.substr(106, 3), "N A");  // kind "N" blank-filled, accepted
-    EXPECT_EQ(p.substr(117, 24), std::string("1") + "16012027" + R0("35", 15));
-    EXPECT_EQ(p.substr(141, 24), std::string("1") + "10012027" + R0("500", 15));
-    EXPECT_EQ(p.substr(165, 30), R0("12", 15) + R0("300", 15));
-    EXPECT_EQ(p.substr(220, 3), "105");
+    EXPECT_EQ(Field(p, 41, 57), "14000000000012345");  // 41-57: "14" for SR as well
+    EXPECT_EQ(Field(p, 61, 62), "41");
+    EXPECT_EQ(Field(p, 107, 109), "N A");  // kind "N" blank-filled, accepted
+    EXPECT_EQ(Field(p, 118, 141), std::string("1") + "16012027" + R0("35", 15));
+    EXPECT_EQ(Field(p, 142, 165), std::string("1") + "10012027" + R0("500", 15));
+    EXPECT_EQ(Field(p, 166, 195), R0("12", 15) + R0("300", 15));
+    EXPECT_EQ(Field(p, 221, 223), "105");
 
     struct ProtestCase {
         Date date;
@@ -259,7 +245,7 @@ TEST_F(Caixa, SegmentPValuesDatesAndProtest) {
     };
     for (const auto& c : protests) {
         t.DataProtesto = c.date;
-        EXPECT_EQ(SplitLines(rules().RemittanceDetail240(t))[0].substr(220, 3), c.code_and_days)
+        EXPECT_EQ(Field(SplitLines(rules().RemittanceDetail240(t))[0], 221, 223), c.code_and_days)
             << c.date.Iso();
     }
 }
@@ -271,11 +257,11 @@ TEST_F(Caixa, MovementCodesAndIssuers) {
     for (std::uint8_t kind = 0; kind < 16; ++kind) {
         t.OcorrenciaOriginal.Kind = kind;
         const std::vector<std::string> records = SplitLines(rules().RemittanceDetail240(t));
-        EXPECT_EQ(records[0].substr(15, 2), codes[kind]) << int(kind);
-        EXPECT_EQ(records[1].substr(15, 2), codes[kind]) << int(kind);
+        EXPECT_EQ(Field(records[0], 16, 17), codes[kind]) << int(kind);
+        EXPECT_EQ(Field(records[1], 16, 17), codes[kind]) << int(kind);
     }
     t.OcorrenciaOriginal.Kind = 255;
-    EXPECT_EQ(rules().RemittanceDetail240(t).substr(15, 2), "01");
+    EXPECT_EQ(Field(rules().RemittanceDetail240(t), 16, 17), "01");
     const std::pair<TWexoResponEmissao, const char*> issuers[] = {
         {TWexoResponEmissao::tbCliEmite, "20"},
         {TWexoResponEmissao::tbBancoEmite, "11"},
@@ -284,7 +270,7 @@ TEST_F(Caixa, MovementCodesAndIssuers) {
     };
     for (const auto& [who, code] : issuers) {
         engine.Cedente.ResponEmissao = who;
-        EXPECT_EQ(rules().RemittanceDetail240(t).substr(60, 2), code);
+        EXPECT_EQ(Field(rules().RemittanceDetail240(t), 61, 62), code);
     }
 }
 
@@ -294,14 +280,14 @@ TEST_F(Caixa, SegmentQPayerKindsAndAddress) {
         {TWexoPessoa::pFisica, "1"}, {TWexoPessoa::pJuridica, "2"}, {TWexoPessoa::pOutras, "9"}};
     for (const auto& [kind, code] : kinds) {
         t.Sacado.Pessoa = kind;
-        EXPECT_EQ(SplitLines(rules().RemittanceDetail240(t))[1].substr(17, 1), code);
+        EXPECT_EQ(Field(SplitLines(rules().RemittanceDetail240(t))[1], 18, 18), code);
     }
     // A CEP typed with its hyphen still gives eight digits in the numeric field.
     t.Sacado.CEP = "12345-678";
     t.Sacado.Cidade = "Sao Jose dos Campos do Norte";
     const std::string q = SplitLines(rules().RemittanceDetail240(t))[1];
-    EXPECT_EQ(q.substr(128, 8), "12345678");
-    EXPECT_EQ(q.substr(136, 15), "Sao Jose dos Ca");
+    EXPECT_EQ(Field(q, 129, 136), "12345678");
+    EXPECT_EQ(Field(q, 137, 151), "Sao Jose dos Ca");
 }
 
 TEST_F(Caixa, HeadersOfAPersonAndOfAnEmptyCode) {
@@ -311,11 +297,11 @@ TEST_F(Caixa, HeadersOfAPersonAndOfAnEmptyCode) {
     engine.Cedente.AgenciaDigito = "";
     const std::vector<std::string> records = SplitLines(rules().RemittanceHeader240(1));
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].substr(17, 15), "100011144477735");
-    EXPECT_EQ(records[1].substr(17, 16), "1000011144477735");
-    EXPECT_EQ(records[0].substr(52, 12), std::string("012340") + S(6));
-    EXPECT_EQ(records[1].substr(33, 6), "000000");
-    EXPECT_EQ(records[1].substr(53, 13), std::string("01234") + "0" + "000000" + "0");
+    EXPECT_EQ(Field(records[0], 18, 32), "100011144477735");
+    EXPECT_EQ(Field(records[1], 18, 33), "1000011144477735");
+    EXPECT_EQ(Field(records[0], 53, 64), std::string("012340") + S(6));
+    EXPECT_EQ(Field(records[1], 34, 39), "000000");
+    EXPECT_EQ(Field(records[1], 54, 66), std::string("01234") + "0" + "000000" + "0");
     for (const auto& r : records)
         EXPECT_EQ(r.size(), 240u);
 }
@@ -327,12 +313,12 @@ TEST_F(Caixa, NumericFieldsKeepDigitsOnly) {
     engine.Cedente.CodigoCedente = "12 3\r\n456";
     const std::vector<std::string> headers = SplitLines(rules().RemittanceHeader240(1));
     ASSERT_EQ(headers.size(), 2u);
-    EXPECT_EQ(headers[0].substr(52, 12), std::string("01234") + "5" + "12 3 4");
-    EXPECT_EQ(headers[1].substr(33, 6), "123456");
-    EXPECT_EQ(headers[1].substr(53, 12), std::string("01234") + "5" + "123456");
+    EXPECT_EQ(Field(headers[0], 53, 64), std::string("01234") + "5" + "12 3 4");
+    EXPECT_EQ(Field(headers[1], 34, 39), "123456");
+    EXPECT_EQ(Field(headers[1], 54, 65), std::string("01234") + "5" + "123456");
     const std::vector<std::string> details = SplitLines(rules().RemittanceDetail240(t));
     ASSERT_EQ(details.size(), 2u);
-    EXPECT_EQ(details[0].substr(17, 12), std::string("01234") + "5" + "123456");
+    EXPECT_EQ(Field(details[0], 18, 29), std::string("01234") + "5" + "123456");
     for (const auto& r : headers)
         EXPECT_EQ(r.size(), 240u);
 }
@@ -351,9 +337,9 @@ TEST_F(Caixa, FileOfThreeTitles) {
     }
     const char* numbers[] = {"00001", "00002", "00003", "00004", "00005", "00006"};
     for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(records[2 + k].substr(8, 6), std::string(numbers[k]) + (k % 2 ? "Q" : "P"));
-    EXPECT_EQ(records[8].substr(17, 6), "000008");
-    EXPECT_EQ(records[9].substr(23, 6), "000010");
+        EXPECT_EQ(Field(records[2 + k], 9, 14), std::string(numbers[k]) + (k % 2 ? "Q" : "P"));
+    EXPECT_EQ(Field(records[8], 18, 23), "000008");
+    EXPECT_EQ(Field(records[9], 24, 29), "000010");
 }
 
 TEST_F(Caixa, Cnab400IsNotWritten) {

@@ -11,11 +11,14 @@
 
 #include "engine/banco_class.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/record_pieces.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
 namespace {
+
+using test::Field;
 
 struct BankCase {
     TWexoTipoCobranca tipo;
@@ -140,9 +143,9 @@ TEST_P(Contract, BarcodeAndTypeableLine) {
     const std::string barcode = engine.Banco.BuildBarcode(t);
     ASSERT_EQ(barcode.size(), 44u) << barcode;
     EXPECT_TRUE(IsAllDigits(barcode)) << barcode;
-    EXPECT_EQ(barcode.substr(0, 3), ZeroPadInt(3, engine.Banco.Numero()));
-    EXPECT_EQ(barcode.substr(3, 1), "9");
-    EXPECT_EQ(barcode.substr(9, 10), "0000123456");
+    EXPECT_EQ(Field(barcode, 1, 3), ZeroPadInt(3, engine.Banco.Numero()));
+    EXPECT_EQ(Field(barcode, 4, 4), "9");
+    EXPECT_EQ(Field(barcode, 10, 19), "0000123456");
     const std::string line = engine.Banco.BuildTypeableLine(barcode);
     EXPECT_EQ(line.size(), 54u) << line;
     EXPECT_EQ(DigitsOnly(line).size(), 47u) << line;
@@ -214,12 +217,12 @@ TEST_P(Contract, RecordNumbersCountUpAsTheEngineCountsThem) {
         if (layout == TWexoLayoutRemessa::c400) {
             EXPECT_EQ(static_cast<std::int64_t>(records.size()), details + 2);
             for (const std::string& record : records)
-                EXPECT_EQ(Copy(record, 395, 6), ZeroPadInt(6, expected_number++)) << record;
+                EXPECT_EQ(Field(record, 395, 400), ZeroPadInt(6, expected_number++)) << record;
         } else {
             EXPECT_EQ(static_cast<std::int64_t>(records.size()), details + 4);
             for (const std::string& record : records) {
-                if (Copy(record, 8, 1) != "3") continue;
-                EXPECT_EQ(Copy(record, 9, 5), ZeroPadInt(5, expected_number++)) << record;
+                if (Field(record, 8, 8) != "3") continue;
+                EXPECT_EQ(Field(record, 9, 13), ZeroPadInt(5, expected_number++)) << record;
             }
             EXPECT_EQ(expected_number - 1, details);
         }

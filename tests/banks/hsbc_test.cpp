@@ -5,7 +5,7 @@
 
 #include "banks/hsbc.hpp"
 #include "engine/boleto.hpp"
-#include "support/engine_fixture.hpp"
+#include "support/bank_fixture.hpp"
 #include "support/record_pieces.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
@@ -13,14 +13,15 @@
 namespace wexo {
 namespace {
 
+using test::BankFixture;
+using test::Field;
 using test::L;
 using test::R0;
 using test::S;
 
-class HsbcTest : public test::EngineFixture {
+class HsbcTest : public BankFixture<TWexoBancoHSBC> {
   protected:
-    HsbcTest() {
-        engine.Banco.SetTipoCobranca(TWexoTipoCobranca::cobHSBC);
+    HsbcTest() : BankFixture(TWexoTipoCobranca::cobHSBC) {
         TWexoCedente& c = engine.Cedente;
         c.Nome = "Comercio Silva Ltda";
         c.SetAgencia("1234");
@@ -31,8 +32,6 @@ class HsbcTest : public test::EngineFixture {
         c.TipoInscricao = TWexoPessoa::pJuridica;
         c.SetCNPJCPF("11222333000181");
     }
-
-    TWexoBancoHSBC& Rules() { return static_cast<TWexoBancoHSBC&>(engine.Banco.BankRules()); }
 
     TWexoTitulo& Title(const std::string& nosso_numero, const std::string& carteira) {
         TWexoTitulo& t = engine.AddTitle();
@@ -75,7 +74,7 @@ class HsbcTest : public test::EngineFixture {
 };
 
 TEST_F(HsbcTest, IdentityAndWidths) {
-    TWexoBancoHSBC& r = Rules();
+    TWexoBancoHSBC& r = rules();
     EXPECT_EQ(r.Numero, 399);
     EXPECT_EQ(r.Digito, 9);
     EXPECT_EQ(r.Nome, "HSBC");
@@ -103,10 +102,10 @@ TEST_F(HsbcTest, CheckDigitAndPrintedFields) {
     };
     for (const Case& c : cases) {
         TWexoTitulo& t = Title(c.nosso_numero, "00");
-        EXPECT_EQ(Rules().NossoNumeroCheckDigit(t), c.check_digit) << c.nosso_numero;
-        EXPECT_EQ(Rules().FormatNossoNumero(t), c.printed) << c.nosso_numero;
+        EXPECT_EQ(rules().NossoNumeroCheckDigit(t), c.check_digit) << c.nosso_numero;
+        EXPECT_EQ(rules().FormatNossoNumero(t), c.printed) << c.nosso_numero;
     }
-    EXPECT_EQ(Rules().FormatBeneficiaryCode(Title("1", "00")), "1234 0123456");
+    EXPECT_EQ(rules().FormatBeneficiaryCode(Title("1", "00")), "1234 0123456");
 }
 
 TEST_F(HsbcTest, BarcodeAndTypeableLine) {
@@ -122,30 +121,30 @@ TEST_F(HsbcTest, BarcodeAndTypeableLine) {
     };
     for (const Case& c : cases) {
         TWexoTitulo& t = Title("0000000001", c.carteira);
-        EXPECT_EQ(Rules().BuildBarcode(t), c.barcode) << c.carteira;
+        EXPECT_EQ(rules().BuildBarcode(t), c.barcode) << c.carteira;
     }
-    EXPECT_EQ(Rules().BuildTypeableLine(cases[0].barcode),
+    EXPECT_EQ(rules().BuildTypeableLine(cases[0].barcode),
               "39990.00007 00001.123405 01234.500013 5 45980000010000");
 }
 
 TEST_F(HsbcTest, BarcodeFitsAgencyAndAccountAndNamesWhatDoesNotFit) {
     TWexoTitulo& t = Title("0000000001", "00");
     engine.Cedente.SetAgencia("ABCDE");
-    EXPECT_THROW(Rules().BuildBarcode(t), Error);
+    EXPECT_THROW(rules().BuildBarcode(t), Error);
     // Numbers out of the integer range are held as typed; longer than their slots, they are
     // refused rather than cut to another agency or account.
     engine.Cedente.SetAgencia("123456789012");
-    EXPECT_THROW(Rules().BuildBarcode(t), Error);
+    EXPECT_THROW(rules().BuildBarcode(t), Error);
     engine.Cedente.SetAgencia("1234");
     engine.Cedente.SetConta("76543210987654");
-    EXPECT_THROW(Rules().BuildBarcode(t), Error);
+    EXPECT_THROW(rules().BuildBarcode(t), Error);
 
     const std::pair<const char*, const char*> refused[] = {{"CSB", "Carteira"}, {"", "Carteira"}};
     for (const auto& [carteira, field] : refused) {
         TWexoTitulo& bad = Title("1", "00");
         bad.SetCarteira(carteira);
         try {
-            Rules().BuildBarcode(bad);
+            rules().BuildBarcode(bad);
             ADD_FAILURE() << carteira;
         } catch (const Error& e) {
             EXPECT_NE(std::string(e.what()).find(field), std::string::npos) << e.what();
@@ -159,7 +158,7 @@ TEST_F(HsbcTest, HeaderRecord) {
                                  "55" + "1234" + "012345" + "6" + S(2) +
                                  L("COMERCIO SILVA LTDA", 30) + "399" + L("HSBC", 15) + "151226" +
                                  "01600" + "BPI" + S(2) + "LANCV08" + S(277) + "000001";
-    EXPECT_EQ(Rules().RemittanceHeader400(9), expected);
+    EXPECT_EQ(rules().RemittanceHeader400(9), expected);
 }
 
 TEST_F(HsbcTest, DetailRecord) {
@@ -173,7 +172,7 @@ TEST_F(HsbcTest, DetailRecord) {
         "11444777000161" + L("MERCADO IRMAOS GONCALVES", 40) + L("RUA SETE88SALA 2", 38) + S(2) +
         L("CENTRO", 12) + "80060" + "070" + L("CURITIBA", 15) + "PR" + L("AVALISTA LTDA", 39) +
         "S" + "05" + "000002";
-    EXPECT_EQ(Rules().RemittanceDetail400(t), expected);
+    EXPECT_EQ(rules().RemittanceDetail400(t), expected);
 }
 
 TEST_F(HsbcTest, DetailFieldRules) {
@@ -219,33 +218,30 @@ TEST_F(HsbcTest, DetailFieldRules) {
         engine.ListadeBoletos.Clear();
         TWexoTitulo& t = FullTitle();
         c.change(t);
-        const std::string record = Rules().RemittanceDetail400(t);
+        const std::string record = rules().RemittanceDetail400(t);
         ASSERT_EQ(record.size(), 400u) << c.what;
         const std::string expected = c.expected;
-        EXPECT_EQ(Copy(record, c.from, static_cast<int>(expected.size())), expected) << c.what;
+        EXPECT_EQ(Field(record, c.from, c.from + static_cast<int>(expected.size()) - 1), expected)
+            << c.what;
     }
     engine.ListadeBoletos.Clear();
     engine.Cedente.ResponEmissao = TWexoResponEmissao::tbCliEmite;
-    EXPECT_EQ(Copy(Rules().RemittanceDetail400(FullTitle()), 392, 1), " ");
+    EXPECT_EQ(Field(rules().RemittanceDetail400(FullTitle()), 392, 392), " ");
 }
 
 TEST_F(HsbcTest, WholeFileThroughTheEngine) {
     FullTitle();
     FullTitle().SetNossoNumero("12346");
     const std::string file = ReadFile(engine.GenerateRemittance(3));
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = file.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(file.substr(start, end - start));
-    EXPECT_EQ(start, file.size()) << "every line ends in CR LF";
+    const std::vector<std::string> lines = Records(file);
     ASSERT_EQ(lines.size(), 4u);
     for (const std::string& line : lines)
         EXPECT_EQ(line.size(), 400u);
-    EXPECT_EQ(Copy(lines[0], 395, 6), "000001");
-    EXPECT_EQ(Copy(lines[1], 63, 10), "0000012345");
-    EXPECT_EQ(Copy(lines[1], 395, 6), "000002");
-    EXPECT_EQ(Copy(lines[2], 63, 10), "0000012346");
-    EXPECT_EQ(Copy(lines[2], 395, 6), "000003");
+    EXPECT_EQ(Field(lines[0], 395, 400), "000001");
+    EXPECT_EQ(Field(lines[1], 63, 72), "0000012345");
+    EXPECT_EQ(Field(lines[1], 395, 400), "000002");
+    EXPECT_EQ(Field(lines[2], 63, 72), "0000012346");
+    EXPECT_EQ(Field(lines[2], 395, 400), "000003");
     EXPECT_EQ(lines[3], "9" + S(393) + "000004");
 }
 

@@ -6,9 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "banks/itau.hpp"
 #include "engine/banco_class.hpp"
 #include "engine/boleto.hpp"
-#include "support/engine_fixture.hpp"
+#include "support/bank_fixture.hpp"
 #include "support/record_pieces.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
@@ -16,10 +17,9 @@
 namespace wexo::test {
 namespace {
 
-class ItauTest : public EngineFixture {
+class ItauTest : public BankFixture<TWexoBancoItau> {
   protected:
-    ItauTest() {
-        engine.Banco.SetTipoCobranca(TWexoTipoCobranca::cobItau);
+    ItauTest() : BankFixture(TWexoTipoCobranca::cobItau) {
         TWexoCedente& c = engine.Cedente;
         c.Nome = "Comercio Exemplo Ltda";
         c.TipoInscricao = TWexoPessoa::pJuridica;
@@ -29,8 +29,6 @@ class ItauTest : public EngineFixture {
         c.SetConta("12345");
         c.ContaDigito = "6";
     }
-
-    TWexoBancoClass& rules() { return engine.Banco.BankRules(); }
 
     TWexoTitulo& AddTitle(const std::string& carteira, const std::string& nosso_numero) {
         TWexoTitulo& t = engine.AddTitle();
@@ -70,17 +68,6 @@ class ItauTest : public EngineFixture {
         s.UF = "PR";
         s.CEP = "80060-070";
         return t;
-    }
-
-    static std::vector<std::string> SplitRecords(const std::string& text) {
-        std::vector<std::string> records;
-        std::size_t start = 0;
-        for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos;
-             start = end + 2) {
-            records.push_back(text.substr(start, end - start));
-        }
-        if (start < text.size()) records.push_back(text.substr(start));
-        return records;
     }
 };
 
@@ -240,7 +227,7 @@ TEST_F(ItauTest, Cnab400MessageRecordKeepsFiveLines) {
     TWexoTitulo& t = AddTitle("196", "1");
     t.Mensagem = {"l1", "l2", "l3", "l4", std::string(75, 'x'), "l6", "l7"};
     engine.Banco.RemittanceHeader400(1);
-    const std::vector<std::string> records = SplitRecords(engine.Banco.RemittanceDetail400(t));
+    const std::vector<std::string> records = SplitLines(engine.Banco.RemittanceDetail400(t));
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1], std::string("62") + L("L1", 69) + L("L2", 69) + L("L3", 69) +
                               L("L4", 69) + std::string(69, 'X') + S(47) + "000003");
@@ -248,7 +235,7 @@ TEST_F(ItauTest, Cnab400MessageRecordKeepsFiveLines) {
     t.Mensagem.clear();
     const std::string alone = engine.Banco.RemittanceDetail400(t);
     EXPECT_EQ(alone.size(), 400u);
-    EXPECT_EQ(alone.substr(0, 2), "61");
+    EXPECT_EQ(Field(alone, 1, 2), "61");
 }
 
 TEST_F(ItauTest, Cnab400Trailer) {
@@ -268,7 +255,7 @@ TEST_F(ItauTest, Cnab400FormAndCodes) {
         t.SetCarteira(carteira);
         const std::string record = engine.Banco.RemittanceDetail400(t);
         EXPECT_EQ(record.substr(0, std::string(type).size()), type) << "[" << carteira << "]";
-        EXPECT_EQ(SplitRecords(record).front().size(), 400u) << "[" << carteira << "]";
+        EXPECT_EQ(SplitLines(record).front().size(), 400u) << "[" << carteira << "]";
     }
     const std::pair<std::uint8_t, const char*> occurrences[] = {
         {0, "01"},  {1, "02"},  {3, "04"},  {4, "05"},  {7, "06"},  {8, "09"},
@@ -277,7 +264,7 @@ TEST_F(ItauTest, Cnab400FormAndCodes) {
     for (const auto& [kind, code] : occurrences) {
         TWexoTitulo& t = AddTitle("109", "1");
         t.OcorrenciaOriginal.Kind = kind;
-        EXPECT_EQ(engine.Banco.RemittanceDetail400(t).substr(108, 2), code) << int(kind);
+        EXPECT_EQ(Field(engine.Banco.RemittanceDetail400(t), 109, 110), code) << int(kind);
     }
     const std::pair<const char*, const char*> kinds[] = {
         {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"ME", "04"}, {"RC", "05"},  {"CT", "06"},
@@ -286,9 +273,9 @@ TEST_F(ItauTest, Cnab400FormAndCodes) {
     for (const auto& [especie, code] : kinds) {
         TWexoTitulo& t = AddTitle("109", "1");
         t.EspecieDoc = especie;
-        EXPECT_EQ(engine.Banco.RemittanceDetail400(t).substr(147, 2), code) << especie;
+        EXPECT_EQ(Field(engine.Banco.RemittanceDetail400(t), 148, 149), code) << especie;
         t.SetCarteira("102");
-        EXPECT_EQ(engine.Banco.RemittanceDetail400(t).substr(60, 2), code) << especie;
+        EXPECT_EQ(Field(engine.Banco.RemittanceDetail400(t), 61, 62), code) << especie;
     }
 }
 
@@ -313,14 +300,14 @@ TEST_F(ItauTest, Cnab400DatesThatGoWithAnAmount) {
         t.DataMoraJuros = c.mora_date;
         if (c.protest_days != 0) t.DataProtesto = due.AddDays(c.protest_days);
         const std::string record = engine.Banco.RemittanceDetail400(t);
-        EXPECT_EQ(record.substr(385, 6), c.mora_field);
-        EXPECT_EQ(record.substr(391, 2), c.protest_field);
+        EXPECT_EQ(Field(record, 386, 391), c.mora_field);
+        EXPECT_EQ(Field(record, 392, 393), c.protest_field);
     }
     TWexoTitulo& t = AddTitle("109", "1");
     t.DataDesconto = due;  // no discount amount: no discount date
-    EXPECT_EQ(engine.Banco.RemittanceDetail400(t).substr(173, 6), "000000");
+    EXPECT_EQ(Field(engine.Banco.RemittanceDetail400(t), 174, 179), "000000");
     engine.Cedente.TipoInscricao = TWexoPessoa::pOutras;
-    EXPECT_EQ(engine.Banco.RemittanceDetail400(t).substr(1, 2), "99");
+    EXPECT_EQ(Field(engine.Banco.RemittanceDetail400(t), 2, 3), "99");
 }
 
 // Titles of both forms in one file: the records are numbered 1, 2, 3 ... without gaps or
@@ -333,13 +320,14 @@ TEST_F(ItauTest, MixedCnab400FileIsNumberedWithoutGaps) {
     engine.SetNomeArqRemessa("itau.rem");
     const std::string file = ReadFile(engine.GenerateRemittance(1));
     ASSERT_EQ(file.substr(file.size() - 2), "\r\n");
-    const std::vector<std::string> records = SplitRecords(file);
+    const std::vector<std::string> records = Records(file);
     const std::vector<std::string> types = {"01", "61", "62", "1", "61", "61", "62", "9"};
     ASSERT_EQ(records.size(), types.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(records[i].size(), 400u) << i;
         EXPECT_EQ(records[i].substr(0, types[i].size()), types[i]) << i;
-        EXPECT_EQ(records[i].substr(394), ZeroPadInt(6, static_cast<std::int64_t>(i) + 1)) << i;
+        EXPECT_EQ(Field(records[i], 395, 400), ZeroPadInt(6, static_cast<std::int64_t>(i) + 1))
+            << i;
     }
 }
 
@@ -361,11 +349,10 @@ TEST_F(ItauTest, UniformCnab400FilesAreNumberedByTitlePosition) {
             if (!c.messages) t.Mensagem.clear();
         }
         engine.SetNomeArqRemessa(std::string("itau-") + c.carteira + ".rem");
-        const std::vector<std::string> records =
-            SplitRecords(ReadFile(engine.GenerateRemittance(1)));
+        const std::vector<std::string> records = Records(ReadFile(engine.GenerateRemittance(1)));
         ASSERT_EQ(records.size(), c.numbers.size()) << c.carteira;
         for (std::size_t i = 0; i < records.size(); ++i) {
-            EXPECT_EQ(records[i].substr(394), c.numbers[i]) << c.carteira << " " << i;
+            EXPECT_EQ(Field(records[i], 395, 400), c.numbers[i]) << c.carteira << " " << i;
         }
     }
 }
@@ -406,24 +393,24 @@ TEST_F(ItauTest, Cnab240Fields) {
     for (const auto& [kind, code] : movements) {
         TWexoTitulo& t = AddTitle("109", "1");
         t.OcorrenciaOriginal.Kind = kind;
-        EXPECT_EQ(engine.Banco.RemittanceDetail240(t).substr(15, 2), code) << int(kind);
+        EXPECT_EQ(Field(engine.Banco.RemittanceDetail240(t), 16, 17), code) << int(kind);
     }
     TWexoTitulo& t = AddTitle("109", "1");
     t.DataProtesto = t.Vencimento.AddDays(5);
     t.Sacado.Pessoa = TWexoPessoa::pOutras;
-    std::vector<std::string> records = SplitRecords(engine.Banco.RemittanceDetail240(t));
-    EXPECT_EQ(records[0].substr(220, 3), "105");
-    EXPECT_EQ(records[1].substr(17, 1), "9");
+    std::vector<std::string> records = SplitLines(engine.Banco.RemittanceDetail240(t));
+    EXPECT_EQ(Field(records[0], 221, 223), "105");
+    EXPECT_EQ(Field(records[1], 18, 18), "9");
     t.DataProtesto = Date();
     t.ValorMoraJuros = Money::FromCents(10);  // an amount without a date: zeros for the date
-    records = SplitRecords(engine.Banco.RemittanceDetail240(t));
-    EXPECT_EQ(records[0].substr(220, 3), "300");
-    EXPECT_EQ(records[0].substr(118, 8 + 15), Z(8) + R0("10", 15));
+    records = SplitLines(engine.Banco.RemittanceDetail240(t));
+    EXPECT_EQ(Field(records[0], 221, 223), "300");
+    EXPECT_EQ(Field(records[0], 119, 141), Z(8) + R0("10", 15));
 
     engine.Cedente.TipoInscricao = TWexoPessoa::pOutras;
-    records = SplitRecords(engine.Banco.RemittanceHeader240(1));
-    EXPECT_EQ(records[0].substr(17, 1), "3");
-    EXPECT_EQ(records[1].substr(17, 1), "3");
+    records = SplitLines(engine.Banco.RemittanceHeader240(1));
+    EXPECT_EQ(Field(records[0], 18, 18), "3");
+    EXPECT_EQ(Field(records[1], 18, 18), "3");
 }
 
 TEST_F(ItauTest, StrayUtf8BytesKeepEveryRecordWide) {
@@ -431,10 +418,10 @@ TEST_F(ItauTest, StrayUtf8BytesKeepEveryRecordWide) {
     // sit side by side in segment P.
     engine.Cedente.ContaDigito = "\xC3";
     TWexoTitulo& t = AddTitle("\xA9\xA9\xA9", "1");
-    for (const std::string& r : SplitRecords(engine.Banco.RemittanceDetail240(t))) {
+    for (const std::string& r : SplitLines(engine.Banco.RemittanceDetail240(t))) {
         EXPECT_EQ(CharCount(r), 240u);
     }
-    for (const std::string& r : SplitRecords(engine.Banco.RemittanceDetail400(t))) {
+    for (const std::string& r : SplitLines(engine.Banco.RemittanceDetail400(t))) {
         EXPECT_EQ(CharCount(r), 400u);
     }
 }
@@ -455,15 +442,15 @@ TEST_F(ItauTest, Cnab240File) {
     engine.SetNomeArqRemessa("itau240.rem");
     const std::string file = ReadFile(engine.GenerateRemittance(1));
     ASSERT_EQ(file.substr(file.size() - 2), "\r\n");
-    const std::vector<std::string> records = SplitRecords(file);
+    const std::vector<std::string> records = Records(file);
     ASSERT_EQ(records.size(), 10u);
     for (const std::string& r : records)
         EXPECT_EQ(r.size(), 240u);
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(records[2 + i].substr(8, 6), ZeroPadInt(5, i + 1) + (i % 2 ? "Q" : "P"));
+        EXPECT_EQ(Field(records[2 + i], 9, 14), ZeroPadInt(5, i + 1) + (i % 2 ? "Q" : "P"));
     }
-    EXPECT_EQ(records[8].substr(17, 6), "000008");
-    EXPECT_EQ(records[9].substr(23, 6), "000010");
+    EXPECT_EQ(Field(records[8], 18, 23), "000008");
+    EXPECT_EQ(Field(records[9], 24, 29), "000010");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "banks/mercantil.hpp"
 #include "engine/boleto.hpp"
-#include "support/engine_fixture.hpp"
+#include "support/bank_fixture.hpp"
 #include "support/record_pieces.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
@@ -13,15 +13,16 @@
 namespace wexo {
 namespace {
 
+using test::BankFixture;
+using test::Field;
 using test::L;
 using test::R0;
 using test::S;
 using test::Z;
 
-class MercantilTest : public test::EngineFixture {
+class MercantilTest : public BankFixture<TWexoBancoMercantil> {
   protected:
-    MercantilTest() {
-        engine.Banco.SetTipoCobranca(TWexoTipoCobranca::cobBancoMercantil);
+    MercantilTest() : BankFixture(TWexoTipoCobranca::cobBancoMercantil) {
         TWexoCedente& c = engine.Cedente;
         c.Nome = "Comercio Silva Ltda";
         c.CodigoCedente = "12345678";
@@ -31,10 +32,6 @@ class MercantilTest : public test::EngineFixture {
         c.ContaDigito = "6";
         c.TipoInscricao = TWexoPessoa::pJuridica;
         c.SetCNPJCPF("11222333000181");
-    }
-
-    TWexoBancoMercantil& Rules() {
-        return static_cast<TWexoBancoMercantil&>(engine.Banco.BankRules());
     }
 
     TWexoTitulo& Title(const std::string& nosso_numero, const std::string& carteira) {
@@ -75,7 +72,7 @@ class MercantilTest : public test::EngineFixture {
 };
 
 TEST_F(MercantilTest, IdentityAndWidths) {
-    TWexoBancoMercantil& r = Rules();
+    TWexoBancoMercantil& r = rules();
     EXPECT_EQ(r.Numero, 389);
     EXPECT_EQ(r.Digito, 1);
     EXPECT_EQ(r.Nome, "Banco Mercantil");
@@ -101,35 +98,35 @@ TEST_F(MercantilTest, CheckDigitCompositionAndPrintedNossoNumero) {
     };
     for (const Case& c : cases) {
         TWexoTitulo& t = Title(c.nosso_numero, "9");
-        EXPECT_EQ(Rules().NossoNumeroCheckDigit(t), c.check_digit) << c.nosso_numero;
-        EXPECT_EQ(Rules().NossoNumeroComposition(t), c.composition) << c.nosso_numero;
-        EXPECT_EQ(Rules().FormatNossoNumero(t), c.printed) << c.nosso_numero;
+        EXPECT_EQ(rules().NossoNumeroCheckDigit(t), c.check_digit) << c.nosso_numero;
+        EXPECT_EQ(rules().NossoNumeroComposition(t), c.composition) << c.nosso_numero;
+        EXPECT_EQ(rules().FormatNossoNumero(t), c.printed) << c.nosso_numero;
     }
-    EXPECT_EQ(Rules().FormatBeneficiaryCode(Title("1", "9")), "1234-5/0000012345-6");
+    EXPECT_EQ(rules().FormatBeneficiaryCode(Title("1", "9")), "1234-5/0000012345-6");
 }
 
 TEST_F(MercantilTest, BarcodeAndTypeableLine) {
     TWexoTitulo& t = Title("123456", "09");
     const std::string free_field =
         std::string("1234") + "22" + "09" + "123456" + "0" + "123456780" + "0";
-    EXPECT_EQ(Rules().BuildBarcode(t), "38991459800000100001234220912345601234567800");
-    EXPECT_EQ(Copy(Rules().BuildBarcode(t), 20, 25), free_field);
-    EXPECT_EQ(Rules().BuildTypeableLine(Rules().BuildBarcode(t)),
+    EXPECT_EQ(rules().BuildBarcode(t), "38991459800000100001234220912345601234567800");
+    EXPECT_EQ(Field(rules().BuildBarcode(t), 20, 44), free_field);
+    EXPECT_EQ(rules().BuildTypeableLine(rules().BuildBarcode(t)),
               // Modulo 10 sums: 50, 32 and 38.
               "38991.23420 20912.345608 12345.678002 1 45980000010000");
 
     // A discount sets the last digit of the free field.
     t.ValorDesconto = Money::FromCents(1);
-    EXPECT_EQ(Copy(Rules().BuildBarcode(t), 20, 25), "1234220912345601234567802");
+    EXPECT_EQ(Field(rules().BuildBarcode(t), 20, 44), "1234220912345601234567802");
 }
 
 TEST_F(MercantilTest, CheckDigitDoesNotDependOnEarlierCalls) {
     TWexoTitulo& t = Title("123457", "9");
     // The typeable line leaves the calculator in modulo 10 with weights 1..2.
-    Rules().BuildTypeableLine("38991459800000100001234220912345601234567800");
-    EXPECT_EQ(Rules().NossoNumeroCheckDigit(t), "9");
-    Rules().BuildTypeableLine("38991459800000100001234220912345601234567800");
-    EXPECT_EQ(Rules().FormatNossoNumero(t), "22091234579");
+    rules().BuildTypeableLine("38991459800000100001234220912345601234567800");
+    EXPECT_EQ(rules().NossoNumeroCheckDigit(t), "9");
+    rules().BuildTypeableLine("38991459800000100001234220912345601234567800");
+    EXPECT_EQ(rules().FormatNossoNumero(t), "22091234579");
 }
 
 // A carteira set as "0" is held as "0" (the setter fills only numbers above zero). Its check
@@ -138,23 +135,23 @@ TEST_F(MercantilTest, CheckDigitDoesNotDependOnEarlierCalls) {
 TEST_F(MercantilTest, CarteiraHeldAsZeroCarriesOneCheckDigitEverywhere) {
     TWexoTitulo& t = Title("123456", "0");
     ASSERT_EQ(t.Carteira(), "0");
-    EXPECT_EQ(Rules().NossoNumeroCheckDigit(t), "4");  // over 1234220123456: remainder 7
-    EXPECT_EQ(Rules().FormatNossoNumero(t), "2201234564");
-    EXPECT_EQ(Rules().BuildBarcode(t), "38991459800000100001234220012345641234567800");
-    EXPECT_EQ(Copy(Rules().RemittanceDetail400(t), 63, 15), "012342201234564");
+    EXPECT_EQ(rules().NossoNumeroCheckDigit(t), "4");  // over 1234220123456: remainder 7
+    EXPECT_EQ(rules().FormatNossoNumero(t), "2201234564");
+    EXPECT_EQ(rules().BuildBarcode(t), "38991459800000100001234220012345641234567800");
+    EXPECT_EQ(Field(rules().RemittanceDetail400(t), 63, 77), "012342201234564");
 }
 
 TEST_F(MercantilTest, BarcodeFitsOrNamesTheField) {
     TWexoTitulo& letters = Title("123456", "SR");
     try {
-        Rules().BuildBarcode(letters);
+        rules().BuildBarcode(letters);
         FAIL();
     } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find("Carteira"), std::string::npos) << e.what();
     }
     engine.Cedente.CodigoCedente = "12A";
     try {
-        Rules().BuildBarcode(Title("1", "9"));
+        rules().BuildBarcode(Title("1", "9"));
         FAIL();
     } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find("CodigoCedente"), std::string::npos) << e.what();
@@ -166,7 +163,7 @@ TEST_F(MercantilTest, HeaderRecord) {
                                  "011222333000181" + " " + L("COMERCIO SILVA LTDA", 30) + "389" +
                                  "BANCO MERCANTIL" + "151226" + S(281) + "01600   " + "00007" +
                                  "000001";
-    EXPECT_EQ(Rules().RemittanceHeader400(7), expected);
+    EXPECT_EQ(rules().RemittanceHeader400(7), expected);
 }
 
 TEST_F(MercantilTest, DetailRecord) {
@@ -178,7 +175,7 @@ TEST_F(MercantilTest, DetailRecord) {
         "0900" + R0("35", 13) + "010327" + R0("500", 13) + Z(13) + Z(13) + "02" + "11444777000161" +
         L("MERCADO IRMAOS GONCALVES", 40) + L("RUA SETE 88", 40) + L("CENTRO", 12) + "80060070" +
         L("CURITIBA", 15) + "PR" + S(30) + S(12) + "1" + "000002";
-    EXPECT_EQ(Rules().RemittanceDetail400(t), expected);
+    EXPECT_EQ(rules().RemittanceDetail400(t), expected);
 }
 
 TEST_F(MercantilTest, DetailFieldRules) {
@@ -218,10 +215,11 @@ TEST_F(MercantilTest, DetailFieldRules) {
         engine.ListadeBoletos.Clear();
         TWexoTitulo& t = FullTitle();
         c.change(t);
-        const std::string record = Rules().RemittanceDetail400(t);
+        const std::string record = rules().RemittanceDetail400(t);
         ASSERT_EQ(record.size(), 400u) << c.what;
         const std::string expected = c.expected;
-        EXPECT_EQ(Copy(record, c.from, static_cast<int>(expected.size())), expected) << c.what;
+        EXPECT_EQ(Field(record, c.from, c.from + static_cast<int>(expected.size()) - 1), expected)
+            << c.what;
     }
 }
 
@@ -230,19 +228,15 @@ TEST_F(MercantilTest, WholeFileThroughTheEngine) {
     FullTitle().SetNossoNumero("123457");
     const std::string path = engine.GenerateRemittance(7);
     const std::string file = ReadFile(path);
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = file.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(file.substr(start, end - start));
-    EXPECT_EQ(start, file.size()) << "every line ends in CR LF";
+    const std::vector<std::string> lines = Records(file);
     ASSERT_EQ(lines.size(), 4u);
     for (const std::string& line : lines)
         EXPECT_EQ(line.size(), 400u);
-    EXPECT_EQ(Copy(lines[0], 390, 11), "00007000001");
-    EXPECT_EQ(Copy(lines[1], 63, 15), "123422091234560");
-    EXPECT_EQ(Copy(lines[1], 395, 6), "000002");
-    EXPECT_EQ(Copy(lines[2], 63, 15), "123422091234579");
-    EXPECT_EQ(Copy(lines[2], 395, 6), "000003");
+    EXPECT_EQ(Field(lines[0], 390, 400), "00007000001");
+    EXPECT_EQ(Field(lines[1], 63, 77), "123422091234560");
+    EXPECT_EQ(Field(lines[1], 395, 400), "000002");
+    EXPECT_EQ(Field(lines[2], 63, 77), "123422091234579");
+    EXPECT_EQ(Field(lines[2], 395, 400), "000003");
     EXPECT_EQ(lines[3], "9" + S(393) + "000004");
 }
 

@@ -5,7 +5,7 @@
 
 #include "banks/santander.hpp"
 #include "engine/boleto.hpp"
-#include "support/engine_fixture.hpp"
+#include "support/bank_fixture.hpp"
 #include "support/record_pieces.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
@@ -13,15 +13,16 @@
 namespace wexo {
 namespace {
 
+using test::BankFixture;
+using test::Field;
 using test::L;
 using test::R0;
 using test::S;
 using test::Z;
 
-class SantanderTest : public test::EngineFixture {
+class SantanderTest : public BankFixture<TWexoBancoSantander> {
   protected:
-    SantanderTest() {
-        engine.Banco.SetTipoCobranca(TWexoTipoCobranca::cobSantander);
+    SantanderTest() : BankFixture(TWexoTipoCobranca::cobSantander) {
         TWexoCedente& c = engine.Cedente;
         c.Nome = "Comercio Silva Ltda";
         c.CodigoTransmissao = "123456789012345";
@@ -33,10 +34,6 @@ class SantanderTest : public test::EngineFixture {
         c.Modalidade = "102";
         c.TipoInscricao = TWexoPessoa::pJuridica;
         c.SetCNPJCPF("11222333000181");
-    }
-
-    TWexoBancoSantander& Rules() {
-        return static_cast<TWexoBancoSantander&>(engine.Banco.BankRules());
     }
 
     TWexoTitulo& Title(const std::string& nosso_numero, const std::string& carteira) {
@@ -79,13 +76,7 @@ class SantanderTest : public test::EngineFixture {
     }
 
     std::vector<std::string> FileLines() {
-        const std::string file = ReadFile(engine.GenerateRemittance(1));
-        std::vector<std::string> lines;
-        std::size_t start = 0;
-        for (std::size_t end; (end = file.find("\r\n", start)) != std::string::npos;
-             start = end + 2)
-            lines.push_back(file.substr(start, end - start));
-        EXPECT_EQ(start, file.size()) << "every line ends in CR LF";
+        const std::vector<std::string> lines = Records(ReadFile(engine.GenerateRemittance(1)));
         for (const std::string& line : lines)
             EXPECT_EQ(line.size(), 400u);
         return lines;
@@ -93,7 +84,7 @@ class SantanderTest : public test::EngineFixture {
 };
 
 TEST_F(SantanderTest, IdentityAndWidths) {
-    TWexoBancoSantander& r = Rules();
+    TWexoBancoSantander& r = rules();
     EXPECT_EQ(r.Numero, 33);
     EXPECT_EQ(r.Digito, 7);
     EXPECT_EQ(r.Nome, "Santander");
@@ -118,10 +109,10 @@ TEST_F(SantanderTest, CheckDigitAndPrintedFields) {
     };
     for (const Case& c : cases) {
         TWexoTitulo& t = Title(c.nosso_numero, "101");
-        EXPECT_EQ(Rules().NossoNumeroCheckDigit(t), c.check_digit) << c.nosso_numero;
-        EXPECT_EQ(Rules().FormatNossoNumero(t), std::string(c.nosso_numero) + " " + c.check_digit);
+        EXPECT_EQ(rules().NossoNumeroCheckDigit(t), c.check_digit) << c.nosso_numero;
+        EXPECT_EQ(rules().FormatNossoNumero(t), std::string(c.nosso_numero) + " " + c.check_digit);
     }
-    EXPECT_EQ(Rules().FormatBeneficiaryCode(Title("1", "101")), "1234-5/1234567");
+    EXPECT_EQ(rules().FormatBeneficiaryCode(Title("1", "101")), "1234-5/1234567");
 }
 
 TEST_F(SantanderTest, PrintingRewritesTheShortCarteira) {
@@ -129,7 +120,7 @@ TEST_F(SantanderTest, PrintingRewritesTheShortCarteira) {
         {"4", "102"}, {"5", "101"}, {"6", "201"}, {"7", "007"}, {"101", "101"}};
     for (const auto& [given, held] : cases) {
         TWexoTitulo& t = Title("19", given);
-        EXPECT_EQ(Rules().FormatNossoNumero(t), "000000000019 1");
+        EXPECT_EQ(rules().FormatNossoNumero(t), "000000000019 1");
         EXPECT_EQ(t.Carteira(), held) << given;
     }
 }
@@ -138,23 +129,23 @@ TEST_F(SantanderTest, BarcodeAndTypeableLine) {
     TWexoTitulo& t = Title("000000000001", "101");
     const std::string free_field =
         std::string("9") + "1234567" + "000000000001" + "9" + "0" + "102";
-    const std::string barcode = Rules().BuildBarcode(t);
+    const std::string barcode = rules().BuildBarcode(t);
     EXPECT_EQ(barcode, "03394459800000100009123456700000000000190102");
-    EXPECT_EQ(Copy(barcode, 20, 25), free_field);
-    EXPECT_EQ(Rules().BuildTypeableLine(barcode),
+    EXPECT_EQ(Field(barcode, 20, 44), free_field);
+    EXPECT_EQ(rules().BuildTypeableLine(barcode),
               "03399.12347 56700.000005 00001.901024 4 45980000010000");
 
     engine.Cedente.Modalidade = " 1 ";
-    EXPECT_EQ(Copy(Rules().BuildBarcode(t), 42, 3), "001");
+    EXPECT_EQ(Field(rules().BuildBarcode(t), 42, 44), "001");
     // Longer than its slot: refused, not cut to another modalidade or code.
     engine.Cedente.Modalidade = "10245";
-    EXPECT_THROW(Rules().BuildBarcode(t), Error);
+    EXPECT_THROW(rules().BuildBarcode(t), Error);
     engine.Cedente.Modalidade = "102";
     engine.Cedente.CodigoCedente = "123456789";
-    EXPECT_THROW(Rules().BuildBarcode(t), Error);
+    EXPECT_THROW(rules().BuildBarcode(t), Error);
     engine.Cedente.CodigoCedente = "12A";
     try {
-        Rules().BuildBarcode(t);
+        rules().BuildBarcode(t);
         FAIL();
     } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find("CodigoCedente"), std::string::npos) << e.what();
@@ -165,7 +156,7 @@ TEST_F(SantanderTest, HeaderRecord) {
     const std::string expected = std::string("01REMESSA01") + L("COBRANCA", 15) +
                                  R0("123456789012345", 20) + L("COMERCIO SILVA LTDA", 30) + "033" +
                                  L("SANTANDER", 15) + "151226" + Z(16) + S(275) + "000" + "000001";
-    EXPECT_EQ(Rules().RemittanceHeader400(5), expected);
+    EXPECT_EQ(rules().RemittanceHeader400(5), expected);
 }
 
 TEST_F(SantanderTest, DetailRecord) {
@@ -178,7 +169,7 @@ TEST_F(SantanderTest, DetailRecord) {
         R0("100", 13) + "01" + "00011144477735" + L("JOAO DA SILVA", 40) + L("RUA SETE 88", 40) +
         L("CENTRO", 12) + "80060070" + L("CURITIBA", 15) + "PR" + S(30) + " " + "I" + "5" + "6" +
         S(6) + "05" + " " + "000002";
-    EXPECT_EQ(Rules().RemittanceDetail400(t), expected);
+    EXPECT_EQ(rules().RemittanceDetail400(t), expected);
     // The protest instruction stays on the title.
     EXPECT_EQ(t.Instrucao1, "06");
     EXPECT_EQ(t.Instrucao2, "");
@@ -237,10 +228,11 @@ TEST_F(SantanderTest, DetailFieldRules) {
         engine.ListadeBoletos.Clear();
         TWexoTitulo& t = FullTitle();
         c.change(t);
-        const std::string record = Rules().RemittanceDetail400(t);
+        const std::string record = rules().RemittanceDetail400(t);
         ASSERT_EQ(record.size(), 400u) << c.what;
         const std::string expected = c.expected;
-        EXPECT_EQ(Copy(record, c.from, static_cast<int>(expected.size())), expected) << c.what;
+        EXPECT_EQ(Field(record, c.from, c.from + static_cast<int>(expected.size()) - 1), expected)
+            << c.what;
     }
 }
 
@@ -249,21 +241,21 @@ TEST_F(SantanderTest, BeneficiaryKindAccountAndTransmissionCode) {
     engine.Cedente.SetCNPJCPF("11144477735");
     engine.Cedente.SetConta("");
     engine.Cedente.ContaDigito = "";
-    const std::string record = Rules().RemittanceDetail400(FullTitle());
+    const std::string record = rules().RemittanceDetail400(FullTitle());
     ASSERT_EQ(record.size(), 400u);
-    EXPECT_EQ(Copy(record, 2, 16), std::string("01") + "00011144477735");
-    EXPECT_EQ(Copy(record, 18, 20), "12345678901234500000");
+    EXPECT_EQ(Field(record, 2, 17), std::string("01") + "00011144477735");
+    EXPECT_EQ(Field(record, 18, 37), "12345678901234500000");
     // An empty account has no last character: the field stays blank.
-    EXPECT_EQ(Copy(record, 383, 3), "I  ");
+    EXPECT_EQ(Field(record, 383, 385), "I  ");
 }
 
 TEST_F(SantanderTest, FormattedCarteiraGivesTheSameRecord) {
     TWexoTitulo& t = FullTitle();
     t.SetCarteira("5");
-    const std::string before = Rules().RemittanceDetail400(t);
-    Rules().FormatNossoNumero(t);
+    const std::string before = rules().RemittanceDetail400(t);
+    rules().FormatNossoNumero(t);
     EXPECT_EQ(t.Carteira(), "101");
-    EXPECT_EQ(Rules().RemittanceDetail400(t), before);
+    EXPECT_EQ(rules().RemittanceDetail400(t), before);
 }
 
 TEST_F(SantanderTest, TrailerTotalsTheCentsOfTheDetails) {
@@ -272,8 +264,8 @@ TEST_F(SantanderTest, TrailerTotalsTheCentsOfTheDetails) {
     const std::string trailer = std::string("9") + "000004" + R0("15050", 13) + Z(374) + "000004";
     std::vector<std::string> lines = FileLines();
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(Copy(lines[1], 395, 6), "000002");
-    EXPECT_EQ(Copy(lines[2], 395, 6), "000003");
+    EXPECT_EQ(Field(lines[1], 395, 400), "000002");
+    EXPECT_EQ(Field(lines[2], 395, 400), "000003");
     EXPECT_EQ(lines[3], trailer);
     // A second run on the same rule object starts again from zero.
     lines = FileLines();
@@ -300,22 +292,22 @@ TEST_F(SantanderTest, TotalIsTheSumOfWrittenCents) {
         const std::vector<std::string> lines = FileLines();
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.titles) + 2);
         for (int i = 1; i <= c.titles; ++i) {
-            EXPECT_EQ(Copy(lines[i], 127, 13), R0(c.cents_each, 13)) << c.value;
+            EXPECT_EQ(Field(lines[i], 127, 139), R0(c.cents_each, 13)) << c.value;
         }
-        EXPECT_EQ(Copy(lines.back(), 8, 13), R0(c.total, 13)) << c.value;
+        EXPECT_EQ(Field(lines.back(), 8, 20), R0(c.total, 13)) << c.value;
     }
 }
 
 TEST_F(SantanderTest, RefusedDetailLeavesTheTotalAlone) {
-    Rules().RemittanceHeader400(1);
-    Rules().RemittanceDetail400(FullTitle());
+    rules().RemittanceHeader400(1);
+    rules().RemittanceDetail400(FullTitle());
     TWexoTitulo& negative_carteira = FullTitle();
     negative_carteira.SetCarteira("-5");
-    EXPECT_THROW(Rules().RemittanceDetail400(negative_carteira), Error);
+    EXPECT_THROW(rules().RemittanceDetail400(negative_carteira), Error);
     TWexoTitulo& negative_value = FullTitle();
     negative_value.ValorDocumento = Money::FromCents(-1);
-    EXPECT_THROW(Rules().RemittanceDetail400(negative_value), Error);
-    EXPECT_EQ(Rules().RemittanceTotal, Money::FromCents(125090));
+    EXPECT_THROW(rules().RemittanceDetail400(negative_value), Error);
+    EXPECT_EQ(rules().RemittanceTotal, Money::FromCents(125090));
 }
 
 TEST_F(SantanderTest, OnlyCnab400) {

@@ -5,38 +5,23 @@
 
 #include "banks/sicredi.hpp"
 #include "engine/banco_class.hpp"
-#include "support/engine_fixture.hpp"
+#include "support/bank_fixture.hpp"
 #include "support/record_pieces.hpp"
 #include "util/error.hpp"
 
 namespace wexo {
 namespace {
 
-using test::EngineFixture;
+using test::BankFixture;
+using test::Field;
 using test::L;
 using test::R0;
 using test::S;
 using test::Z;
 
-std::vector<std::string> FileLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        EXPECT_NE(end, std::string::npos) << "every line ends in CR LF";
-        if (end == std::string::npos) break;
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
-class Sicredi : public EngineFixture {
+class Sicredi : public BankFixture<TWexoBancoSicredi> {
   protected:
-    Sicredi() {
-        engine.Banco.SetTipoCobranca(TWexoTipoCobranca::cobSicred);
-        SetUpBeneficiary();
-    }
+    Sicredi() : BankFixture(TWexoTipoCobranca::cobSicred) { SetUpBeneficiary(); }
 
     void SetUpBeneficiary() {
         TWexoCedente& c = engine.Cedente;
@@ -49,10 +34,6 @@ class Sicredi : public EngineFixture {
         c.ContaDigito = "6";
         c.TipoInscricao = TWexoPessoa::pJuridica;
         c.SetCNPJCPF("11222333000181");
-    }
-
-    TWexoBancoSicredi& Rules() {
-        return dynamic_cast<TWexoBancoSicredi&>(engine.Banco.BankRules());
     }
 
     TWexoTitulo& AddTitle(const std::string& nosso_numero) {
@@ -77,12 +58,12 @@ class Sicredi : public EngineFixture {
     }
 
     std::string InstructionsOf(TWexoTitulo& t) {
-        return Rules().RemittanceDetail400(t).substr(156, 4);
+        return Field(rules().RemittanceDetail400(t), 157, 160);
     }
 };
 
 TEST_F(Sicredi, Identity) {
-    TWexoBancoSicredi& b = Rules();
+    TWexoBancoSicredi& b = rules();
     EXPECT_EQ(b.Numero, 748);
     EXPECT_EQ(b.Digito, 10);
     EXPECT_EQ(b.Nome, "Sicredi");
@@ -103,19 +84,19 @@ TEST_F(Sicredi, NossoNumeroCheckDigit) {
         {"09200013", "1"},  // remainder 1
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Rules().NossoNumeroCheckDigit(AddTitle(c.nosso_numero)), c.digit)
+        EXPECT_EQ(rules().NossoNumeroCheckDigit(AddTitle(c.nosso_numero)), c.digit)
             << c.nosso_numero;
     }
     // A one-character branch enters the digit as stored, not filled to two digits.
     engine.Cedente.AgenciaDigito = "2";
     // 0101 2 12345 09200001: sum 124, remainder 3.
-    EXPECT_EQ(Rules().NossoNumeroCheckDigit(AddTitle("09200001")), "8");
+    EXPECT_EQ(rules().NossoNumeroCheckDigit(AddTitle("09200001")), "8");
 }
 
 TEST_F(Sicredi, PrintedFields) {
     TWexoTitulo& t = AddTitle("09200001");
-    EXPECT_EQ(Rules().FormatNossoNumero(t), "09/200001-6");
-    EXPECT_EQ(Rules().FormatBeneficiaryCode(t), "0101.02.12345");
+    EXPECT_EQ(rules().FormatNossoNumero(t), "09/200001-6");
+    EXPECT_EQ(rules().FormatBeneficiaryCode(t), "0101.02.12345");
 }
 
 TEST_F(Sicredi, BarcodeOfTheWorkedExample) {
@@ -124,12 +105,12 @@ TEST_F(Sicredi, BarcodeOfTheWorkedExample) {
     const std::string free_field =
         std::string("1") + "1" + "09200001" + "6" + "0101" + "02" + "12345" + "1" + "0" + "2";
     EXPECT_EQ(free_field, "1109200001601010212345102");
-    EXPECT_EQ(Rules().BuildBarcode(t), "74897459800000100001109200001601010212345102");
+    EXPECT_EQ(rules().BuildBarcode(t), "74897459800000100001109200001601010212345102");
 
     engine.Cedente.Modalidade = "3";
-    const std::string with_modality = Rules().BuildBarcode(t);
+    const std::string with_modality = rules().BuildBarcode(t);
     ASSERT_EQ(with_modality.size(), 44u);
-    EXPECT_EQ(with_modality.substr(19, 24), "310920000160101021234510");
+    EXPECT_EQ(Field(with_modality, 20, 43), "310920000160101021234510");
 }
 
 TEST_F(Sicredi, BarcodeRefusesPiecesThatDoNotFit) {
@@ -148,7 +129,7 @@ TEST_F(Sicredi, BarcodeRefusesPiecesThatDoNotFit) {
         SetUpBeneficiary();
         c.spoil();
         try {
-            Rules().BuildBarcode(t);
+            rules().BuildBarcode(t);
             ADD_FAILURE() << c.field << ": no error";
         } catch (const Error& e) {
             EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << e.what();
@@ -156,25 +137,25 @@ TEST_F(Sicredi, BarcodeRefusesPiecesThatDoNotFit) {
     }
     SetUpBeneficiary();
     engine.Cedente.SetAgencia("101");
-    EXPECT_EQ(Rules().BuildBarcode(t).size(), 44u) << "the agency setter fills it to 0101";
+    EXPECT_EQ(rules().BuildBarcode(t).size(), 44u) << "the agency setter fills it to 0101";
 }
 
 TEST_F(Sicredi, TypeableLineDoesNotDependOnEarlierCalculations) {
     TWexoTitulo& t = AddTitle("09200001");
-    const std::string barcode = Rules().BuildBarcode(t);
+    const std::string barcode = rules().BuildBarcode(t);
     TWexoBancoSicredi fresh(engine.Banco);
     const std::string line = fresh.BuildTypeableLine(barcode);
-    Rules().NossoNumeroCheckDigit(t);
-    EXPECT_EQ(Rules().BuildTypeableLine(barcode), line);
-    EXPECT_EQ(Rules().BuildBarcode(t), barcode);
-    EXPECT_EQ(Rules().NossoNumeroCheckDigit(t), "6");
+    rules().NossoNumeroCheckDigit(t);
+    EXPECT_EQ(rules().BuildTypeableLine(barcode), line);
+    EXPECT_EQ(rules().BuildBarcode(t), barcode);
+    EXPECT_EQ(rules().NossoNumeroCheckDigit(t), "6");
 }
 
 TEST_F(Sicredi, Cnab400Header) {
     const std::string expected = std::string("01REMESSA01") + L("COBRANCA", 15) + "12345" +
                                  "11222333000181" + S(31) + "748" + L("SICREDI", 15) + "20261215" +
                                  S(8) + "0000012" + S(273) + "2.00" + "000001";
-    EXPECT_EQ(Rules().RemittanceHeader400(12), expected);
+    EXPECT_EQ(rules().RemittanceHeader400(12), expected);
 }
 
 TEST_F(Sicredi, Cnab400Detail) {
@@ -197,7 +178,7 @@ TEST_F(Sicredi, Cnab400Detail) {
         "0100" + R0("10", 13) + "100127" + R0("500", 13) + Z(13) + R0("125", 13) + "02" +
         "11444777000161" + L("MERCADO SUL LTDA", 40) + L("RUA B20CENTROCANOASRS", 40) + S(12) +
         "92000000" + L("LINHA UM LINHA DOIS", 60) + "000002";
-    EXPECT_EQ(Rules().RemittanceDetail400(t), expected);
+    EXPECT_EQ(rules().RemittanceDetail400(t), expected);
 }
 
 TEST_F(Sicredi, Cnab400InstructionCodes) {
@@ -218,38 +199,38 @@ TEST_F(Sicredi, Cnab400InstructionCodes) {
 
 TEST_F(Sicredi, Cnab400FieldRules) {
     TWexoTitulo& t = AddTitle("09200001");
-    auto detail = [&] { return Rules().RemittanceDetail400(t); };
-    EXPECT_EQ(detail().substr(47, 9), "092000016");
-    EXPECT_EQ(detail().substr(81, 5), "00000") << "no fine";
-    EXPECT_EQ(detail().substr(173, 6), "000000") << "no discount date";
+    auto detail = [&] { return rules().RemittanceDetail400(t); };
+    EXPECT_EQ(Field(detail(), 48, 56), "092000016");
+    EXPECT_EQ(Field(detail(), 82, 86), "00000") << "no fine";
+    EXPECT_EQ(Field(detail(), 174, 179), "000000") << "no discount date";
     t.DataDesconto = Date::FromYmd(1999, 12, 31);
-    EXPECT_EQ(detail().substr(173, 6), "000000");
+    EXPECT_EQ(Field(detail(), 174, 179), "000000");
     t.DataDesconto = Date::FromYmd(2000, 1, 1);
-    EXPECT_EQ(detail().substr(173, 6), "010100");
+    EXPECT_EQ(Field(detail(), 174, 179), "010100");
     t.OcorrenciaOriginal.Kind = 14;
-    EXPECT_EQ(detail().substr(108, 2), "01") << "Sicredi has no code for kind 14";
+    EXPECT_EQ(Field(detail(), 109, 110), "01") << "Sicredi has no code for kind 14";
     t.OcorrenciaOriginal.Kind = 10;
-    EXPECT_EQ(detail().substr(108, 2), "18");
+    EXPECT_EQ(Field(detail(), 109, 110), "18");
     t.Sacado.Pessoa = TWexoPessoa::pOutras;
-    EXPECT_EQ(detail().substr(218, 2), "99");
+    EXPECT_EQ(Field(detail(), 219, 220), "99");
     engine.Cedente.ResponEmissao = TWexoResponEmissao::tbBancoEmite;
-    EXPECT_EQ(detail().substr(96, 1), "1");
+    EXPECT_EQ(Field(detail(), 97, 97), "1");
     t.Mensagem = {"uma linha\r\ncom quebra", std::string(70, 'x')};
     const std::string long_message = detail();
     ASSERT_EQ(long_message.size(), 400u);
     EXPECT_EQ(long_message.find_first_of("\r\n"), std::string::npos);
-    EXPECT_EQ(long_message.substr(334, 60), "UMA LINHA COM QUEBRA " + std::string(39, 'X'));
-    EXPECT_EQ(long_message.substr(394), "000002");
+    EXPECT_EQ(Field(long_message, 335, 394), "UMA LINHA COM QUEBRA " + std::string(39, 'X'));
+    EXPECT_EQ(Field(long_message, 395, 400), "000002");
 }
 
 TEST_F(Sicredi, Cnab400RefusesValuesThatWouldReachTheBankAltered) {
     TWexoTitulo& t = AddTitle("09200001");
     t.PercentualMulta = 99.99;
-    EXPECT_EQ(Rules().RemittanceDetail400(t).substr(81, 5), "29999");
+    EXPECT_EQ(Field(rules().RemittanceDetail400(t), 82, 86), "29999");
     t.PercentualMulta = 100;
-    EXPECT_THROW(Rules().RemittanceDetail400(t), Error);
+    EXPECT_THROW(rules().RemittanceDetail400(t), Error);
     t.PercentualMulta = -1;
-    EXPECT_THROW(Rules().RemittanceDetail400(t), Error);
+    EXPECT_THROW(rules().RemittanceDetail400(t), Error);
     t.PercentualMulta = 0;
     EXPECT_THROW(t.SetNossoNumero("09A00001"), Error);
 }
@@ -259,14 +240,14 @@ TEST_F(Sicredi, Cnab400File) {
     AddTitle("09200002");
     engine.SetDirArqRemessa(folder.string() + "/");
     engine.SetNomeArqRemessa("s.rem");
-    const std::vector<std::string> lines = FileLines(ReadFile(engine.GenerateRemittance(12)));
+    const std::vector<std::string> lines = Records(ReadFile(engine.GenerateRemittance(12)));
     ASSERT_EQ(lines.size(), 4u);
     for (const std::string& line : lines)
         EXPECT_EQ(line.size(), 400u);
-    EXPECT_EQ(lines[0].substr(110, 7), "0000012");
-    EXPECT_EQ(lines[0].substr(390), "2.00000001");
-    EXPECT_EQ(lines[1].substr(394), "000002");
-    EXPECT_EQ(lines[2].substr(394), "000003");
+    EXPECT_EQ(Field(lines[0], 111, 117), "0000012");
+    EXPECT_EQ(Field(lines[0], 391, 400), "2.00000001");
+    EXPECT_EQ(Field(lines[1], 395, 400), "000002");
+    EXPECT_EQ(Field(lines[2], 395, 400), "000003");
     EXPECT_EQ(lines[3], std::string("9") + S(393) + "000004");
 }
 

@@ -12,11 +12,14 @@
 
 #include "engine/banco_class.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/record_pieces.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
 namespace {
+
+using test::Field;
 
 struct LayoutCase {
     TWexoTipoCobranca tipo;
@@ -230,7 +233,8 @@ TEST_P(FinePercentages, FitTheirFieldOrAreRefused) {
     TWexoTitulo& t = SampleTitle();
     const std::string nines(static_cast<std::size_t>(field.digits), '9');
     t.PercentualMulta = std::stod(nines) / 100;
-    EXPECT_EQ(Copy(Records(t)[static_cast<std::size_t>(field.line)], field.from, field.digits),
+    EXPECT_EQ(Field(Records(t)[static_cast<std::size_t>(field.line)], field.from,
+                    field.from + field.digits - 1),
               nines);
     const std::string limit =
         std::string(" não cabe no arquivo remessa (de 0 a ") + field.largest + "%)";
@@ -406,8 +410,8 @@ TEST_P(AgencyAndAccountNumbers, AreWrittenAsTheirDigits) {
     for (const AccountField& f : GetParam().fields) {
         ASSERT_LT(static_cast<std::size_t>(f.line), records.size());
         const std::string expected = f.expected;
-        EXPECT_EQ(Copy(records[static_cast<std::size_t>(f.line)], f.from,
-                       static_cast<int>(expected.size())),
+        EXPECT_EQ(Field(records[static_cast<std::size_t>(f.line)], f.from,
+                        f.from + static_cast<int>(expected.size()) - 1),
                   expected)
             << "record " << f.line << " position " << f.from;
     }

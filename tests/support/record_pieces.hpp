@@ -3,8 +3,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace wexo::test {
+
+// Positions from to to of record, as a bank's field table gives them: counted from 1, both
+// ends included. What lies beyond the record's end is left out, so a short record shows as a
+// short field in the failure.
+inline std::string Field(std::string_view record, int from, int to) {
+    const auto start = static_cast<std::size_t>(from - 1);
+    if (start >= record.size() || to < from) return {};
+    return std::string(record.substr(start, static_cast<std::size_t>(to - from + 1)));
+}
 
 inline std::string S(int n) {
     return std::string(static_cast<std::size_t>(n), ' ');
