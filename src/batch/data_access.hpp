@@ -93,6 +93,17 @@ struct WriteBackOutcome {
     std::string error;  // kFailed: the reason
 };
 
+// Where the batch stores each title's nosso número: the ERP's receivables table, or a stand-in.
+// An outcome is reported only once the write-back is durable.
+class ErpWriter {
+  public:
+    virtual ~ErpWriter() = default;
+    // Queues the nosso número of a title; returns the outcomes that became final meanwhile.
+    virtual std::vector<WriteBackOutcome> Store(WriteBack write_back) = 0;
+    // Makes every queued write-back final; returns their outcomes.
+    virtual std::vector<WriteBackOutcome> Flush() = 0;
+};
+
 // The ERP's receivables table. Write-backs are committed in groups, one transaction each, so a
 // long batch does not pay one disk flush per row; an outcome is only reported once its group
 // is committed, so what was reported done survives a crash of the program. A group whose
@@ -100,23 +111,23 @@ struct WriteBackOutcome {
 // one write-back per transaction, so one bad row costs only its own write-back and an
 // ambiguous update is undone alone. Connects on first use and again after a failed attempt, so
 // a server that comes back is reached by the next group.
-class ErpReceivables {
+class ErpReceivables : public ErpWriter {
   public:
     // A group is committed when it holds this many write-backs or its first one waited this long.
     static constexpr std::size_t kGroupSize = 500;
     static constexpr std::chrono::milliseconds kGroupDelay{1000};
 
     explicit ErpReceivables(ConnectionSettings settings);
-    ~ErpReceivables();
+    ~ErpReceivables() override;
     ErpReceivables(const ErpReceivables&) = delete;
     ErpReceivables& operator=(const ErpReceivables&) = delete;
 
     // Queues the nosso número for NOSSO_NRO and COMPH_CX of the row with this document and due
     // date. Returns the outcomes of the group it completed, if any.
-    std::vector<WriteBackOutcome> Store(WriteBack write_back);
+    std::vector<WriteBackOutcome> Store(WriteBack write_back) override;
     // Commits what is queued; returns its outcomes. Queued write-backs that are never flushed
     // are lost on purpose: nothing was reported about them.
-    std::vector<WriteBackOutcome> Flush();
+    std::vector<WriteBackOutcome> Flush() override;
 
   private:
     void Connect();

@@ -1,0 +1,322 @@
+#include "batch/batch_run.hpp"
+
+#include <filesystem>
+
+#include "batch/data_access.hpp"
+#include "batch/row_checks.hpp"
+#include "batch/run_lock.hpp"
+#include "batch/staging.hpp"
+#include "batch/table_cursor.hpp"
+#include "batch/user_interface.hpp"
+#include "engine/boleto.hpp"
+#include "engine/boleto_fc.hpp"
+#include "util/error.hpp"
+#include "util/paths.hpp"
+#include "util/text.hpp"
+
+namespace wexo {
+namespace {
+
+constexpr const char* kErrorBoxText = "Não foi Possivel Executar a Operação de Cobrança!";
+constexpr const char* kRemittanceDone = "Geração Arquivo Bancário efetuado com Sucesso!";
+// How many withheld rows the error box names; the warnings above it name every one.
+constexpr std::size_t kRowsNamed = 10;
+
+std::string TitlesText(std::size_t count) {
+    return count == 1 ? "1 título" : std::to_string(count) + " títulos";
+}
+
+// "DOCUMENTO 1, VENCTO …; DOCUMENTO 2, VENCTO …" for the first rows, then how many more.
+std::string RowList(const std::vector<std::string>& rows) {
+    std::string list;
+    for (std::size_t i = 0; i < rows.size() && i < kRowsNamed; ++i)
+        list += (i == 0 ? "" : "; ") + rows[i];
+    if (rows.size() > kRowsNamed) list += "; e mais " + std::to_string(rows.size() - kRowsNamed);
+    return list;
+}
+
+std::string WriteBackFailure(const std::string& documento, const std::string& vencimento,
+                             const std::string& reason) {
+    return "CTARECEB not updated for DOCUMENTO " + EscapeControls(documento) + ", VENCTO " +
+           (vencimento.empty() ? "(none)" : vencimento) + ": " + reason;
+}
+
+// Why a write-back left the ERP without this title's nosso número.
+std::string WriteBackProblem(const WriteBackOutcome& outcome) {
+    const WriteBack& w = outcome.write_back;
+    const std::string key = "DOCUMENTO " + EscapeControls(w.documento) + ", VENCTO " +
+                            w.vencimento.Format("dd/mm/yyyy");
+    switch (outcome.result) {
+        case WriteBackOutcome::Result::kNoMatch:
+            return "nenhum título em CTARECEB para " + key + "; NOSSO_NRO " + w.nosso_numero +
+                   " não foi gravado";
+        case WriteBackOutcome::Result::kAmbiguous:
+            return std::to_string(outcome.rows) + " títulos em CTARECEB para " + key +
+                   ": correspondência ambígua, nenhum foi alterado; NOSSO_NRO " + w.nosso_numero +
+                   " não foi gravado";
+        default:
+            return WriteBackFailure(w.documento, w.vencimento.Format("dd/mm/yyyy"), outcome.error);
+    }
+}
+
+// The file name part that carries NUM_ARQUIVO: at least six characters, never cut.
+std::string FileNumberText(const std::string& num_arquivo) {
+    const std::size_t length = CharCount(num_arquivo);
+    return length >= 6 ? num_arquivo : std::string(6 - length, '0') + num_arquivo;
+}
+
+class ProgramSources : public BatchSources {
+  public:
+    ProgramSources(std::string config_file, std::string program_folder)
+        : config_file_(std::move(config_file)), program_folder_(std::move(program_folder)) {}
+
+    void Start() override {
+        // A second run in the folder would write the same ERP rows and remittance names.
+        if (lock_ == nullptr) lock_ = RunLock::Acquire(program_folder_);
+    }
+    std::unique_ptr<TableCursor> OpenTable() override {
+        return OpenIntegrationTable(LoadAlias(kIntegrationAlias, config_file_, program_folder_));
+    }
+    std::unique_ptr<ErpWriter> OpenErp() override {
+        return std::make_unique<ErpReceivables>(
+            LoadAlias(kErpAlias, config_file_, program_folder_));
+    }
+    std::string LogoFolder() override { return LoadLogoFolder(config_file_, program_folder_); }
+
+  private:
+    std::string config_file_;
+    std::string program_folder_;
+    std::unique_ptr<RunLock> lock_;  // held from the start of the batch to the program's end
+};
+
+}  // namespace
+
+std::unique_ptr<BatchSources> MakeProgramSources(std::string config_file,
+                                                 std::string program_folder) {
+    return std::make_unique<ProgramSources>(std::move(config_file), std::move(program_folder));
+}
+
+BatchRun::BatchRun(TWexoBoleto& engine, StagingFields& fields, BatchSources& sources,
+                   UserInterface& ui, const Clock& clock, bool allow_unmatched)
+    : engine_(engine),
+      fields_(fields),
+      sources_(sources),
+      ui_(ui),
+      clock_(clock),
+      allow_unmatched_(allow_unmatched) {}
+
+BatchRun::~BatchRun() = default;
+
+int BatchRun::ReferenceYear() const {
+    return clock_.Now().date().Year();
+}
+
+int BatchRun::Run() {
+    try {
+        sources_.Start();
+        // Both aliases are read before anything else, so a mistake in their settings ends the
+        // run before it writes anything.
+        if (table_ == nullptr) table_ = sources_.OpenTable();
+        if (erp_ == nullptr) erp_ = sources_.OpenErp();
+        const std::string logos = sources_.LogoFolder();
+        TWexoBoletoFCClass& printing = *engine_.WexoBoletoFC();
+        if (!logos.empty()) printing.SetDirLogo(logos);
+        TableCursor& table = *table_;
+        table.First();
+        for (const std::string& warning : table.TakeWarnings())
+            ui_.Warning(warning);
+        CheckIntegrationRows(table);
+        const DateTime started = clock_.Now();
+        printing.LayOut =
+            table.AsText("GERAR_CARNE") == "S" ? TWexoBolLayOut::lCarne : TWexoBolLayOut::lFatura;
+        while (!table.Eof()) {
+            StageRow(table, ReferenceYear(), engine_, fields_);
+            EnterTitle();
+            if (on_title_entered) {
+                on_title_entered(engine_.ListadeBoletos[engine_.ListadeBoletos.Count() - 1]);
+            }
+            table.Next();
+        }
+        // Every nosso número is in the ERP before the file that carries it exists.
+        FlushWriteBacks();
+        if (table.AsText("TIPO") != "B") {
+            if (OutputAllowed("Arquivo bancário não gerado")) WriteRemittance(started);
+        } else {
+            if (OutputAllowed("Boletos não impressos")) PrintBoletos();
+        }
+        engine_.ListadeBoletos.Clear();
+    } catch (const std::exception& e) {
+        failed_ = true;
+        // The titles entered before the failure keep their write-backs.
+        FlushWriteBacks();
+        ui_.ShowError(std::string(kErrorBoxText) + "\r\r" + e.what());
+    }
+    return ExitStatus();
+}
+
+void BatchRun::EnterTitle() {
+    const TWexoTitulo& title = wexo::EnterTitle(fields_, clock_.Now(), ReferenceYear(), engine_);
+    // A title typed in by hand has no integration row, so there is no ERP row to update.
+    if (table_ == nullptr || table_->Eof()) return;
+    const Date vencimento = table_->AsDate("VENCIMENTO");
+    WriteBack(table_->AsText("DOCUMENTO"),
+              vencimento.IsNull() ? "" : vencimento.Format("dd/mm/yyyy"), title.NossoNumero());
+}
+
+void BatchRun::WriteBack(const std::string& documento, const std::string& vencimento,
+                         const std::string& nosso_numero) {
+    // The run goes on when the ERP cannot be updated, but says so: the ERP would otherwise
+    // never learn this title's nosso número.
+    try {
+        if (erp_ == nullptr) erp_ = sources_.OpenErp();
+        const Date venc = ReadDateText(vencimento, ReferenceYear());
+        ReportWriteBacks(erp_->Store({documento, venc, nosso_numero}));
+    } catch (const std::exception& e) {
+        WriteBackNotStored(documento, vencimento,
+                           WriteBackFailure(documento, vencimento, e.what()));
+    }
+}
+
+void BatchRun::WriteBackNotStored(const std::string& documento, const std::string& vencimento,
+                                  const std::string& warning) {
+    unstored_.push_back("DOCUMENTO " + EscapeControls(documento) + ", VENCTO " +
+                        (vencimento.empty() ? "(none)" : vencimento));
+    ui_.Warning(warning);
+}
+
+void BatchRun::FlushWriteBacks() {
+    if (erp_ != nullptr) ReportWriteBacks(erp_->Flush());
+}
+
+void BatchRun::ReportWriteBacks(const std::vector<WriteBackOutcome>& outcomes) {
+    for (const WriteBackOutcome& outcome : outcomes) {
+        const wexo::WriteBack& w = outcome.write_back;
+        if (outcome.result == WriteBackOutcome::Result::kStored) {
+            ui_.WriteBackDone("CTARECEB updated: DOCUMENTO " + EscapeControls(w.documento) +
+                              ", VENCTO " + w.vencimento.Format("dd/mm/yyyy") + ", NOSSO_NRO " +
+                              w.nosso_numero);
+        } else {
+            WriteBackNotStored(w.documento, w.vencimento.Format("dd/mm/yyyy"),
+                               WriteBackProblem(outcome));
+        }
+    }
+}
+
+bool BatchRun::OutputAllowed(const std::string& output) {
+    if (const std::string error = ui_.OutputError(); !error.empty()) {
+        // Nobody learned which nosso números reached the ERP: nothing goes to the bank that the
+        // caller could not match.
+        failed_ = true;
+        ui_.ShowError(std::string(kErrorBoxText) + "\r\r" + output + ": a saída padrão falhou (" +
+                      error +
+                      "); os nossos números gravados em CTARECEB não puderam ser informados.");
+        return false;
+    }
+    if (unstored_.empty() || allow_unmatched_) return true;
+    // The bank would learn nosso números the ERP cannot reconcile: nothing goes out until
+    // every write-back stored its row. The ones that did stay stored.
+    ui_.ShowError(std::string(kErrorBoxText) + "\r\r" + output + ": " +
+                  TitlesText(unstored_.size()) + " sem o nosso número gravado em CTARECEB (" +
+                  RowList(unstored_) +
+                  "). Corrija o CTARECEB e execute de novo, ou use --allow-unmatched para "
+                  "gerar assim mesmo.");
+    return false;
+}
+
+void BatchRun::WriteRemittance(const DateTime& started) {
+    const TableCursor& table = *table_;
+    const std::string name = "CB" + FileNumberText(Trim(table.AsText("NUM_ARQUIVO"))) + "_" +
+                             std::to_string(started.Hour()) + "_" +
+                             std::to_string(started.Minute()) + "_" +
+                             std::to_string(started.Second()) + ".rem";
+    engine_.SetNomeArqRemessa(name);
+    // The name has no sequence to move on to: a file that already has it (the same file number
+    // at the same second of an earlier day) is kept, and this run writes nothing.
+    engine_.SetMayReplaceRemittance(false);
+    const std::string path = engine_.GenerateRemittance(table.AsInteger("NUM_ARQUIVO"));
+    ui_.FileWritten("remittance", path);
+    if (unstored_.empty()) {
+        ui_.Information(kRemittanceDone);
+    } else {
+        ui_.Information("Arquivo bancário gerado, mas " + TitlesText(unstored_.size()) +
+                        " sem o nosso número gravado em CTARECEB (veja os avisos).");
+    }
+}
+
+void BatchRun::PrintBoletos() {
+    if (!ui_.Headless()) {
+        engine_.Print();
+        return;
+    }
+    // Nobody can see a preview: the boletos go to the PDF file instead.
+    TWexoBoletoFCClass& printing = *engine_.WexoBoletoFC();
+    printing.Filtro = TWexoBoletoFCFiltro::fiPDF;
+    printing.MostrarPreview = false;
+    printing.MostrarSetup = false;
+    const std::string path = printing.OutputPath();
+    engine_.Print();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(NativePath(path), ec)) {
+        throw Error("O arquivo PDF não foi gerado: " + path);
+    }
+    ui_.FileWritten("PDF", path);
+}
+
+int BatchRun::ExitStatus() const {
+    if (failed_) return kExitFailure;
+    return unstored_.empty() ? kExitSuccess : kExitWriteBackFailed;
+}
+
+void ApplyStoredBatchSettings(TWexoBoleto& engine) {
+    TWexoBoletoFCClass& printing = *engine.WexoBoletoFC();
+    engine.LayoutRemessa = TWexoLayoutRemessa::c240;
+    engine.ComprovanteEntrega = true;
+    engine.ImprimirMensagemPadrao = false;
+    engine.NumeroArquivo = 0;
+    engine.SetNomeArqRemessa(".");
+    engine.Banco.SetTipoCobranca(TWexoTipoCobranca::cobNenhum);
+    TWexoCedente& cedente = engine.Cedente;
+    cedente.TipoInscricao = TWexoPessoa::pJuridica;
+    cedente.Modalidade = "019";
+    cedente.Nome = "Comercial Exemplo Ltda";
+    cedente.CodigoCedente = "1234567";
+    cedente.SetAgencia("1234");
+    cedente.AgenciaDigito = "5";
+    cedente.SetConta("12345");
+    cedente.ContaDigito = "6";
+    printing.LayOut = TWexoBolLayOut::lFatura;
+    printing.NomeArquivo = "Boleto.pdf";
+    printing.SoftwareHouse = "Wexo Sistemas - Automação Comercial";
+}
+
+void AddSampleTitles(TWexoBoleto& engine, int count, const DateTime& now) {
+    for (int i = 1; i <= count; ++i) {
+        TWexoTitulo& title = engine.AddTitle();
+        title.LocalPagamento = "Pagar preferêncialmente nas agências do Bradesco";
+        title.Vencimento = Date::FromYmd(2010, 5, 10).AddMonths(i);
+        title.DataDocumento = Date::FromYmd(2010, 4, 10);
+        title.NumeroDocumento = PadRightTo(std::to_string(i), 6, '0');
+        title.EspecieDoc = "DM";
+        title.Aceite = TWexoAceite::acSim;
+        title.DataProcessamento = now;
+        title.SetNossoNumero(ZeroPadInt(11, i));
+        title.SetCarteira("09");
+        // (i + 0.5) x 100.35, exact in ten-thousandths.
+        title.ValorDocumento = Money::FromRaw((2 * static_cast<std::int64_t>(i) + 1) * 501750);
+        title.Sacado.NomeSacado = "João Pereira dos Santos";
+        title.Sacado.CNPJCPF = "12345678901";
+        title.Sacado.Logradouro = "Avenida São João";
+        title.Sacado.Numero = "100";
+        title.Sacado.Bairro = "Vila Nova";
+        title.Sacado.Cidade = "São Paulo";
+        title.Sacado.UF = "SP";
+        title.Sacado.CEP = "18270000";
+        title.ValorAbatimento = Money::FromCents(1000);
+        title.DataAbatimento = title.Vencimento.AddDays(-5);
+        title.Instrucao1 = "00";
+        title.Instrucao2 = "00";
+        engine.AddStandardMessages(title, title.Mensagem);
+    }
+}
+
+}  // namespace wexo

@@ -1,0 +1,118 @@
+// BatchRun: one run of the batch over the integration table, with no window.
+//
+// The run walks the table row by row: each row is staged into the staging fields, entered as a
+// title of the engine, and its nosso número handed to the ERP writer. After the last row every
+// write-back is made final and reported, and only then is the remittance file written (or are
+// the boletos printed, when the last row's TIPO is "B"), and only when every write-back stored
+// its row. Whatever fails ends the run with the error box; the write-backs reported before stay.
+// All it tells a person goes through a UserInterface, and its time comes from a Clock.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "util/clock.hpp"
+
+namespace wexo {
+
+class ErpWriter;
+class TableCursor;
+class TWexoBoleto;
+class TWexoTitulo;
+class UserInterface;
+struct StagingFields;
+struct WriteBackOutcome;
+
+// Exit statuses of the program.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitWriteBackFailed = 3;
+
+// What a run reaches outside the engine. Each call may raise a wexo::Error, which ends the run
+// with the error box.
+class BatchSources {
+  public:
+    virtual ~BatchSources() = default;
+    // At the start of every run, before the table is read: whatever must hold before anything
+    // is written (one run per folder).
+    virtual void Start() = 0;
+    virtual std::unique_ptr<TableCursor> OpenTable() = 0;
+    virtual std::unique_ptr<ErpWriter> OpenErp() = 0;
+    // The folder of the bank logos; empty keeps the printing component's own.
+    virtual std::string LogoFolder() = 0;
+};
+
+// The program's sources: the lock of the program folder, the integration table and the ERP's
+// CTARECEB through the aliases of config_file (empty: the INI file beside the program, if any),
+// and the logo folder of its printing section.
+std::unique_ptr<BatchSources> MakeProgramSources(std::string config_file,
+                                                 std::string program_folder);
+
+class BatchRun {
+  public:
+    // REQUIRES: every argument outlives the run; the engine's printing component is linked.
+    BatchRun(TWexoBoleto& engine, StagingFields& fields, BatchSources& sources, UserInterface& ui,
+             const Clock& clock, bool allow_unmatched);
+    ~BatchRun();
+    BatchRun(const BatchRun&) = delete;
+    BatchRun& operator=(const BatchRun&) = delete;
+
+    // The whole batch, once; returns the exit status.
+    int Run();
+    // Title entry from the fields, then the write-back of the current row (none for a title
+    // typed in by hand, which has no row).
+    void EnterTitle();
+    // Hands the nosso número of the title with this document and due date (a date text) to
+    // the ERP writer. A failure is a warning, never an error: the run goes on.
+    void WriteBack(const std::string& documento, const std::string& vencimento,
+                   const std::string& nosso_numero);
+
+    // 0 after a successful run, 1 after the error box, 3 when a write-back did not store its
+    // nosso número.
+    int ExitStatus() const;
+    int FailedWriteBacks() const { return static_cast<int>(unstored_.size()); }
+
+    // Called after each row's title entry with the title just added, while the fields still
+    // hold that row's texts.
+    std::function<void(const TWexoTitulo&)> on_title_entered;
+
+  private:
+    int ReferenceYear() const;
+    // Makes the queued write-backs final and reports each outcome.
+    void FlushWriteBacks();
+    void ReportWriteBacks(const std::vector<WriteBackOutcome>& outcomes);
+    // A write-back that left the ERP without its nosso número: a warning, and the row is kept
+    // for the end of the run.
+    void WriteBackNotStored(const std::string& documento, const std::string& vencimento,
+                            const std::string& warning);
+    // False (after the error box) when write-backs failed and the bank file or the boletos
+    // would carry nosso números the ERP does not have, or nobody could learn which were stored.
+    bool OutputAllowed(const std::string& output);
+    void WriteRemittance(const DateTime& started);
+    void PrintBoletos();
+
+    TWexoBoleto& engine_;
+    StagingFields& fields_;
+    BatchSources& sources_;
+    UserInterface& ui_;
+    const Clock& clock_;
+    bool allow_unmatched_;
+    std::unique_ptr<TableCursor> table_;
+    std::unique_ptr<ErpWriter> erp_;
+    bool failed_ = false;
+    // "DOCUMENTO …, VENCTO …" of each write-back that did not store its nosso número.
+    std::vector<std::string> unstored_;
+};
+
+// The settings the window stores for its engine and printing component: CNAB 240, a sample
+// beneficiary every row overwrites, the invoice layout, "Boleto.pdf".
+// REQUIRES: the engine's printing component is linked.
+void ApplyStoredBatchSettings(TWexoBoleto& engine);
+
+// The manual command's sample titles 1 to count (none for 0 or less), added to the engine's
+// list; a setter that refuses a value raises, and the titles added before stay.
+void AddSampleTitles(TWexoBoleto& engine, int count, const DateTime& now);
+
+}  // namespace wexo

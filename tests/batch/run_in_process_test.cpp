@@ -1,0 +1,247 @@
+// The batch run in this process, without a window: a real table and engine, a stand-in ERP that
+// records what it is handed, and a user interface that records what the run says, all in one
+// list of events so their order shows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "batch/batch_run.hpp"
+#include "batch/data_access.hpp"
+#include "batch/staging.hpp"
+#include "batch/table_cursor.hpp"
+#include "batch/user_interface.hpp"
+#include "batch_support.hpp"
+#include "engine/boleto.hpp"
+#include "print/boleto_fc_fortes.hpp"
+#include "util/error.hpp"
+
+namespace wexo::test {
+namespace {
+
+using Events = std::vector<std::string>;
+using Result = WriteBackOutcome::Result;
+
+const FixedClock kClock(DateTime(Date::FromYmd(2026, 12, 15), 14 * 3600 + 7 * 60 + 30));
+const std::string kErrorBox = "error: Não foi Possivel Executar a Operação de Cobrança!\r\r";
+
+// Stores every write-back unless told otherwise for its DOCUMENTO, and makes them final in
+// groups of group_size (at Flush for what is left), as the real table does.
+class FakeErp : public ErpWriter {
+  public:
+    FakeErp(Events& events, std::string remittance_folder, std::size_t group_size)
+        : events_(events),
+          remittance_folder_(std::move(remittance_folder)),
+          group_size_(group_size) {}
+
+    std::map<std::string, Result> results;  // by DOCUMENTO; kStored when absent
+    std::string unreachable;                // a DOCUMENTO whose Store raises
+
+    std::vector<WriteBackOutcome> Store(WriteBack write_back) override {
+        events_.push_back("store " + write_back.documento);
+        if (write_back.documento == unreachable) throw Error("conexão perdida");
+        queued_.push_back(std::move(write_back));
+        return queued_.size() >= group_size_ ? Final() : std::vector<WriteBackOutcome>{};
+    }
+    std::vector<WriteBackOutcome> Flush() override {
+        // What the bank could already hold at this moment.
+        events_.push_back("flush, remittance files: " +
+                          std::to_string(FilesIn(remittance_folder_).size()));
+        return Final();
+    }
+
+  private:
+    std::vector<WriteBackOutcome> Final() {
+        std::vector<WriteBackOutcome> outcomes;
+        for (WriteBack& w : queued_) {
+            WriteBackOutcome outcome;
+            outcome.write_back = std::move(w);
+            if (const auto it = results.find(outcome.write_back.documento); it != results.end())
+                outcome.result = it->second;
+            if (outcome.result == Result::kAmbiguous) outcome.rows = 2;
+            if (outcome.result == Result::kFailed) outcome.error = "disco cheio";
+            outcomes.push_back(std::move(outcome));
+        }
+        queued_.clear();
+        return outcomes;
+    }
+
+    Events& events_;
+    std::string remittance_folder_;
+    std::size_t group_size_;
+    std::vector<WriteBack> queued_;
+};
+
+class RecordingInterface : public UserInterface {
+  public:
+    explicit RecordingInterface(Events& events) : events_(events) {}
+    bool Headless() const override { return true; }
+    void Information(const std::string& text) override { events_.push_back("info: " + text); }
+    void ShowError(const std::string& text) override { events_.push_back("error: " + text); }
+    std::optional<std::string> InputBox(const std::string&, const std::string&,
+                                        const std::string&) override {
+        return std::nullopt;
+    }
+    void Warning(const std::string& text) override { events_.push_back("warning: " + text); }
+    void WriteBackDone(const std::string& text) override { events_.push_back(text); }
+    void FileWritten(const std::string& what, const std::string& path) override {
+        events_.push_back(what + " " + path);
+    }
+    std::string OutputError() const override { return ""; }
+
+  private:
+    Events& events_;
+};
+
+// The integration table in automacao.sqlite of the folder, and the fake ERP.
+class Sources : public BatchSources {
+  public:
+    Sources(std::string folder, std::unique_ptr<FakeErp> erp)
+        : folder_(std::move(folder)), erp_(std::move(erp)) {}
+    void Start() override {}
+    std::unique_ptr<TableCursor> OpenTable() override {
+        return OpenIntegrationTable(LoadAlias(kIntegrationAlias, "", folder_));
+    }
+    std::unique_ptr<ErpWriter> OpenErp() override { return std::move(erp_); }
+    std::string LogoFolder() override { return ""; }
+
+  private:
+    std::string folder_;
+    std::unique_ptr<FakeErp> erp_;
+};
+
+class RunInProcess : public ::testing::Test {
+  protected:
+    RunInProcess() {
+        EnsureApplication();
+        engine.SetWexoBoletoFC(&printing);
+        engine.SetProgramFolder(Folder());
+        engine.SetClock(kClock);
+        ApplyStoredBatchSettings(engine);
+        SetStartingTexts(fields, kClock.Now().date(), 2026);
+    }
+    ~RunInProcess() override { engine.ListadeBoletos.Clear(); }
+
+    std::string Folder() const { return folder.path() + "/"; }
+    std::string Remittance() const { return folder.File("remessa/CB000012_14_7_30.rem"); }
+
+    // Rows of Banco do Brasil with DOCUMENTOs 1, 2, … and nosso números 101, 102, …
+    static std::vector<Row> Rows(int count) {
+        std::vector<Row> rows;
+        for (int i = 1; i <= count; ++i)
+            rows.push_back(BancoDoBrasilRow(i, std::to_string(i), std::to_string(100 + i)));
+        return rows;
+    }
+
+    // Runs the batch over rows with an ERP that makes write-backs final in groups of
+    // group_size, set up by configure.
+    int Run(const std::vector<Row>& rows, std::size_t group_size = 500,
+            const std::function<void(FakeErp&)>& configure = {}, bool allow_unmatched = false) {
+        CreateDatabase(folder.File("automacao.sqlite"), rows, {});
+        auto erp = std::make_unique<FakeErp>(events, folder.File("remessa"), group_size);
+        if (configure) configure(*erp);
+        Sources sources(Folder(), std::move(erp));
+        RecordingInterface ui(events);
+        BatchRun run(engine, fields, sources, ui, kClock, allow_unmatched);
+        return run.Run();
+    }
+
+    static std::string Done(int i) {
+        return "CTARECEB updated: DOCUMENTO " + std::to_string(i) +
+               ", VENCTO 15/01/2027, NOSSO_NRO 0000000" + std::to_string(100 + i);
+    }
+
+    TempFolder folder;
+    TWexoBoleto engine;
+    TWexoBoletoFCFortes printing;
+    StagingFields fields;
+    Events events;
+};
+
+// The bank file is written only after every write-back is final and reported.
+TEST_F(RunInProcess, TheRemittanceComesAfterEveryWriteBackIsFinalAndReported) {
+    EXPECT_EQ(Run(Rows(3)), kExitSuccess);
+
+    EXPECT_EQ(events, (Events{"store 1", "store 2", "store 3", "flush, remittance files: 0",
+                              Done(1), Done(2), Done(3), "remittance " + Remittance(),
+                              "info: Geração Arquivo Bancário efetuado com Sucesso!"}));
+    EXPECT_EQ(ReadRemittance(Remittance()).size(), 2u + 2 * 3 + 2u);
+}
+
+// A write-back that did not store its row withholds the bank file (status 3), or lets it go
+// with --allow-unmatched; the others stay stored and reported either way.
+TEST_F(RunInProcess, AWriteBackThatStoredNoRowWithholdsTheRemittance) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeErp&)> configure;
+        Events events;  // up to the end of the run
+    };
+    const std::string key = "DOCUMENTO 2, VENCTO 15/01/2027";
+    // The outcome of the second row's write-back, known when its group is made final.
+    const auto in_group = [&](const std::string& warning) {
+        return Events{"store 1", "store 2", "store 3", "flush, remittance files: 0",
+                      Done(1),   warning,   Done(3)};
+    };
+    const std::vector<Case> cases = {
+        {"no row matched", [](FakeErp& erp) { erp.results["2"] = Result::kNoMatch; },
+         in_group("warning: nenhum título em CTARECEB para " + key +
+                  "; NOSSO_NRO 0000000102 não foi gravado")},
+        {"two rows matched", [](FakeErp& erp) { erp.results["2"] = Result::kAmbiguous; },
+         in_group("warning: 2 títulos em CTARECEB para " + key +
+                  ": correspondência ambígua, nenhum foi alterado; NOSSO_NRO 0000000102 não "
+                  "foi gravado")},
+        {"the update failed", [](FakeErp& erp) { erp.results["2"] = Result::kFailed; },
+         in_group("warning: CTARECEB not updated for " + key + ": disco cheio")},
+        {"the ERP was out of reach",
+         [](FakeErp& erp) { erp.unreachable = "2"; },
+         {"store 1", "store 2", "warning: CTARECEB not updated for " + key + ": conexão perdida",
+          "store 3", "flush, remittance files: 0", Done(1), Done(3)}},
+    };
+    for (const bool allow_unmatched : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (allow_unmatched ? ", allowed" : ""));
+            events.clear();
+            std::filesystem::remove_all(folder.File("remessa"));
+            std::filesystem::remove(folder.File("automacao.sqlite"));
+
+            EXPECT_EQ(Run(Rows(3), 500, c.configure, allow_unmatched), kExitWriteBackFailed);
+
+            Events expected = c.events;
+            if (allow_unmatched) {
+                expected.push_back("remittance " + Remittance());
+                expected.push_back(
+                    "info: Arquivo bancário gerado, mas 1 título sem o nosso número gravado em "
+                    "CTARECEB (veja os avisos).");
+            } else {
+                expected.push_back(kErrorBox +
+                                   "Arquivo bancário não gerado: 1 título sem o nosso número "
+                                   "gravado em CTARECEB (" +
+                                   key +
+                                   "). Corrija o CTARECEB e execute de novo, ou use "
+                                   "--allow-unmatched para gerar assim mesmo.");
+            }
+            EXPECT_EQ(events, expected);
+            EXPECT_EQ(FilesIn(folder.File("remessa")),
+                      allow_unmatched ? std::vector<std::string>{"CB000012_14_7_30.rem"}
+                                      : std::vector<std::string>{});
+        }
+    }
+}
+
+// A row that cannot be entered ends the run: the write-backs made final before it stay
+// reported, those queued are made final and reported too, and no bank file is written.
+TEST_F(RunInProcess, ARowThatFailsMidRunKeepsTheWriteBacksBeforeIt) {
+    std::vector<Row> rows = Rows(4);
+    rows[3]["VALOR"] = QVariant();
+
+    EXPECT_EQ(Run(rows, 2), kExitFailure);
+
+    EXPECT_EQ(events, (Events{"store 1", "store 2", Done(1), Done(2), "store 3",
+                              "flush, remittance files: 0", Done(3),
+                              kErrorBox + "'' não é um valor válido"}));
+    EXPECT_EQ(FilesIn(folder.File("remessa")), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace wexo::test
