@@ -59,7 +59,7 @@ std::string TWexoBancoBrasil::BuildBarcode(TWexoTitulo& title) {
     const std::string& c = cedente.Convenio;
     const std::size_t len = CharCount(c);
     if (len > 7) {
-        throw Error("Convênio \"" + c +
+        throw Error("Convênio \"" + EscapeControls(c) +
                     "\" do Banco do Brasil tem mais de 7 dígitos e não cabe no código de barras");
     }
     DigitsOrEmptyPiece(c, "Convenio");

@@ -62,7 +62,7 @@ TWexoBanrisul::TWexoBanrisul(TWexoBanco& owner) : TWexoBancoClass(owner) {
 
 std::string TWexoBanrisul::NossoNumeroControl(std::string_view digits) {
     if (!digits.empty() && !IsAllDigits(digits)) {
-        throw Error("Nosso número \"" + std::string(digits) +
+        throw Error("Nosso número \"" + EscapeControls(digits) +
                     "\" não é um número inteiro válido para o cálculo do NC do Banrisul");
     }
     int d1 = ControlDigit10(digits);

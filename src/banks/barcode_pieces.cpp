@@ -17,7 +17,7 @@ bool FitsAsDigits(std::string_view value, int width) {
 }  // namespace
 
 void RefusePiece(std::string_view value, const char* field, std::string_view rule) {
-    throw Error(std::string("Campo ") + field + " \"" + std::string(value) +
+    throw Error(std::string("Campo ") + field + " \"" + EscapeControls(value) +
                 "\" não cabe no código de barras (" + std::string(rule) + ")");
 }
 

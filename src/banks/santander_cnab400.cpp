@@ -45,7 +45,8 @@ std::string DocumentKind(const TWexoTitulo& t) {
 int CarteiraCode(const TWexoTitulo& t) {
     const int carteira = ToIntOrZero(t.Carteira());
     if (carteira < 0) {
-        throw Error("Carteira \"" + t.Carteira() + "\" inválida para o arquivo remessa");
+        throw Error("Carteira \"" + EscapeControls(t.Carteira()) +
+                    "\" inválida para o arquivo remessa");
     }
     switch (carteira) {
         case 101:

@@ -33,7 +33,7 @@ constexpr std::array<OccurrenceCode, 8> kOccurrenceCodes = {{
 // would reach it altered.
 std::string NossoNumeroWithDigit(const std::string& nosso_numero, const std::string& digit) {
     if (!IsAllDigits(nosso_numero)) {
-        throw Error("Nosso número \"" + nosso_numero +
+        throw Error("Nosso número \"" + EscapeControls(nosso_numero) +
                     "\" do Sicredi deve ter apenas dígitos no arquivo remessa");
     }
     return nosso_numero + digit;

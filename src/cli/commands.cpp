@@ -49,7 +49,10 @@ int Fields(CommandContext& ctx) {
         }
         result.push_back(item);
     }
-    ctx.out << result.dump(2) << "\n";
+    // Control characters of the input stay escaped in the JSON: none reaches the terminal.
+    ctx.out << EscapeJsonControls(
+                   result.dump(2, ' ', false, nlohmann::json::error_handler_t::replace))
+            << "\n";
     if (!first_error.empty()) {
         ctx.err << first_error << "\n";
         return 1;
@@ -73,7 +76,7 @@ int Remittance(CommandContext& ctx) {
     LoadEngineFromFile(input, ctx.clock, engine);
     if (!out_path.empty()) engine.SetNomeArqRemessa(out_path);
     // The path as the file system was given it: on Linux a "\" of the name is a folder mark.
-    ctx.out << NativePath(engine.GenerateRemittance(file_number)) << "\n";
+    ctx.out << EscapeControls(NativePath(engine.GenerateRemittance(file_number))) << "\n";
     return 0;
 }
 
@@ -108,7 +111,7 @@ void PrintHelp(std::ostream& out) {
         out << "  wexoboleto " << command.usage << "\n";
     out << "\n  --now      fixes the clock (record dates and times, default file names)\n"
            "  --help     this text\n  --version  the version\n\n"
-           "Exit status: 0 success, 1 engine error, 2 bad usage or input.\n";
+           "Exit status: 0 success, 1 engine error or stdout not written, 2 bad usage or input.\n";
 }
 
 }  // namespace
@@ -165,10 +168,10 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
                            fixed ? static_cast<const Clock&>(*fixed) : Clock::System(), out, err};
         return found->second.run(ctx);
     } catch (const UsageError& e) {
-        err << "wexoboleto: " << e.what() << " (see wexoboleto --help)\n";
+        err << "wexoboleto: " << EscapeControls(e.what()) << " (see wexoboleto --help)\n";
         return 2;
     } catch (const InputError& e) {
-        err << e.what() << "\n";
+        err << EscapeControls(e.what()) << "\n";
         return 2;
     } catch (const Error& e) {
         err << e.what() << "\n";

@@ -5,8 +5,9 @@
 //   wexoboleto paradox FILE.DB [--json]
 //   wexoboleto [--now ...] pdf|html|png ... (cli/print_commands.hpp)
 //
-// Exit status: 0 success; 1 an engine error (its exact message on stderr); 2 bad usage or a
-// malformed input file (the message names the place).
+// Exit status: 0 success; 1 an engine error (its exact message on stderr) or, from main, a
+// result that could not be written to stdout; 2 bad usage or a malformed input file (the
+// message names the place). Control characters of the data are shown escaped in every line.
 #pragma once
 
 #include <functional>

@@ -5,6 +5,7 @@
 #include "cli/commands.hpp"
 #include "engine/boleto.hpp"
 #include "print/export.hpp"
+#include "util/text.hpp"
 
 namespace wexo {
 namespace {
@@ -37,7 +38,9 @@ int ExportFile(CommandContext& ctx, ExportFormat format) {
     const PrintRequest request = ParseRequest(ctx);
     TWexoBoleto engine;
     LoadEngineFromFile(request.input, ctx.clock, engine);
-    ctx.out << ExportBoletos(engine, format, request.out, request.layout, request.logos) << "\n";
+    ctx.out << EscapeControls(
+                   ExportBoletos(engine, format, request.out, request.layout, request.logos))
+            << "\n";
     return 0;
 }
 
@@ -55,7 +58,7 @@ int Png(CommandContext& ctx) {
     LoadEngineFromFile(request.input, ctx.clock, engine);
     for (const std::string& path :
          ExportPngPages(engine, request.out, request.layout, 150, request.logos)) {
-        ctx.out << path << "\n";
+        ctx.out << EscapeControls(path) << "\n";
     }
     return 0;
 }

@@ -143,7 +143,7 @@ Error TWexoBancoClass::NoFreeRemittanceName() {
     const std::string base = "cb" + Now().date().Format("ddmm");
     return Error("Não há nome livre para o arquivo remessa: " + base + "01.rem a " + base +
                  ZeroPadInt(2, kDefaultRemittanceNames) + ".rem já existem em " +
-                 Engine().DirArqRemessa());
+                 EscapeControls(Engine().DirArqRemessa()));
 }
 
 TWexoBoleto& TWexoBancoClass::Engine() const {
@@ -179,7 +179,7 @@ std::string TWexoBancoClass::AssembleBarcode(const TWexoTitulo& title,
     }
     if (free_field.size() != 25 || !IsAllDigits(free_field)) {
         throw Error("Campo livre do código de barras do banco " + Nome +
-                    " deve ter 25 dígitos: \"" + std::string(free_field) + "\"");
+                    " deve ter 25 dígitos: \"" + EscapeControls(free_field) + "\"");
     }
     std::string barcode;
     barcode.reserve(44);

@@ -190,7 +190,7 @@ std::string TWexoBoleto::GenerateRemittance(std::int32_t file_number) {
     std::error_code ec;
     fs::create_directories(NativePath(folder), ec);
     if (!fs::is_directory(NativePath(folder), ec)) {
-        throw Error("Diretório inválido:\r\n" + folder);
+        throw Error("Diretório inválido:\r\n" + EscapeControls(folder));
     }
     TWexoBancoClass& rules = Banco.BankRules();
     const bool named = !nome_arq_remessa_.empty();
@@ -230,7 +230,8 @@ std::string TWexoBoleto::GenerateRemittance(std::int32_t file_number) {
     const std::string path = file.Commit();
     if (!path.empty()) return path;
     if (!named) throw rules.NoFreeRemittanceName();
-    throw Error("O arquivo remessa " + names.front() + " já existe: nada foi gravado");
+    throw Error("O arquivo remessa " + EscapeControls(names.front()) +
+                " já existe: nada foi gravado");
 }
 
 void TWexoBoleto::RequireComponent() const {
@@ -265,8 +266,8 @@ RemittanceFileWriter::RemittanceFileWriter(std::vector<std::string> names, Namin
         name = NativePath(name);
     file_ = CreateTemporaryBeside(names_.front(), temporary_);
     if (file_ == nullptr) {
-        throw Error("Não foi possível gravar o arquivo remessa " + names_.front() + ": " +
-                    std::strerror(errno));
+        throw Error("Não foi possível gravar o arquivo remessa " + EscapeControls(names_.front()) +
+                    ": " + std::strerror(errno));
     }
     buffer_.reserve(1 << 16);
 }
@@ -282,7 +283,8 @@ void RemittanceFileWriter::Fail(const std::string& reason) {
     std::fclose(file_);
     file_ = nullptr;
     std::remove(temporary_.c_str());
-    throw Error("Não foi possível gravar o arquivo remessa " + names_.front() + ": " + reason);
+    throw Error("Não foi possível gravar o arquivo remessa " + EscapeControls(names_.front()) +
+                ": " + reason);
 }
 
 void RemittanceFileWriter::Write(const std::string& entry) {
@@ -308,8 +310,8 @@ std::string RemittanceFileWriter::Commit() {
     file_ = nullptr;
     if (closed != 0) {
         std::remove(temporary_.c_str());
-        throw Error("Não foi possível gravar o arquivo remessa " + names_.front() + ": " +
-                    std::strerror(errno));
+        throw Error("Não foi possível gravar o arquivo remessa " + EscapeControls(names_.front()) +
+                    ": " + std::strerror(errno));
     }
     std::string named;
     std::string tried = names_.front();
@@ -329,10 +331,12 @@ std::string RemittanceFileWriter::Commit() {
     if (named.empty()) {
         std::remove(temporary_.c_str());
         if (!ec) return {};
-        throw Error("Não foi possível gravar o arquivo remessa " + tried + ": " + ec.message());
+        throw Error("Não foi possível gravar o arquivo remessa " + EscapeControls(tried) + ": " +
+                    ec.message());
     }
     if (!SyncFolderOf(named, ec)) {
-        throw Error("Não foi possível gravar o arquivo remessa " + named + ": " + ec.message());
+        throw Error("Não foi possível gravar o arquivo remessa " + EscapeControls(named) + ": " +
+                    ec.message());
     }
     return named;
 }

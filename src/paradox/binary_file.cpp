@@ -3,8 +3,13 @@
 #include <system_error>
 
 #include "util/error.hpp"
+#include "util/text.hpp"
 
 namespace wexo::paradox {
+
+std::string BinaryFile::DisplayName() const {
+    return EscapeControls(path_.string());
+}
 
 BinaryFile::BinaryFile(std::filesystem::path path) : path_(std::move(path)) {
     std::error_code error;

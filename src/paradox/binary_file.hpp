@@ -18,8 +18,8 @@ class BinaryFile {
     explicit BinaryFile(std::filesystem::path path);
 
     const std::filesystem::path& Path() const { return path_; }
-    // The path as given, for messages.
-    std::string DisplayName() const { return path_.string(); }
+    // The path as given, for messages, its control characters escaped.
+    std::string DisplayName() const;
     std::uint64_t Size() const { return size_; }
 
     // True when the count bytes at offset lie inside the file.

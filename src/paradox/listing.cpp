@@ -7,6 +7,7 @@
 
 #include "paradox/sha256.hpp"
 #include "paradox/table.hpp"
+#include "util/text.hpp"
 
 namespace wexo::paradox {
 namespace {
@@ -36,7 +37,7 @@ std::string TimestampText(const Timestamp& stamp) {
 }
 
 std::string Dump(const ordered_json& value) {
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+    return EscapeJsonControls(value.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 // Reads every record once, so that damage shows before anything is written.
@@ -117,28 +118,16 @@ ordered_json JsonField(const Field& field) {
     return entry;
 }
 
+// Backslashes doubled first, so that an escape written for a control character cannot be
+// confused with the same characters in the text.
 std::string Escaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+    std::string doubled;
+    doubled.reserve(text.size());
     for (const char c : text) {
-        switch (c) {
-            case '\r':
-                out += "\\r";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            default:
-                out.push_back(c);
-        }
+        if (c == '\\') doubled.push_back('\\');
+        doubled.push_back(c);
     }
-    return out;
+    return EscapeControls(doubled);
 }
 
 std::string PlainValue(const Field& field, const Value& value) {
@@ -205,19 +194,19 @@ std::vector<std::string> WriteTableListing(const std::filesystem::path& db_file,
     Table table(db_file);
     ReadThrough(table);
     const TableHeader& h = table.Header();
-    out << "Table: " << db_file.string() << "\n";
+    out << "Table: " << EscapeControls(db_file.string()) << "\n";
     out << "Paradox " << ParadoxVersionName(h.file_version_id) << " table, "
         << (h.file_type == 0 ? "keyed on " + std::to_string(h.primary_key_fields) + " field(s)"
                              : std::string("without key"))
         << ", " << table.TextCodePage().Name() << " text, " << h.num_records << " record(s) in "
         << table.Chain().size() << " block(s) of " << h.block_size << " bytes\n";
     const auto memo = table.MemoFilePath();
-    out << "Memo file: " << (memo ? memo->string() : std::string("none")) << "\n";
+    out << "Memo file: " << (memo ? EscapeControls(memo->string()) : std::string("none")) << "\n";
     out << "\nFields:\n";
     for (std::size_t i = 0; i < table.Fields().size(); ++i) {
         const Field& field = table.Fields()[i];
-        out << std::setw(4) << i + 1 << "  " << field.name << " (" << FieldTypeName(field.type)
-            << ", " << field.size << " bytes";
+        out << std::setw(4) << i + 1 << "  " << EscapeControls(field.name) << " ("
+            << FieldTypeName(field.type) << ", " << field.size << " bytes";
         if (field.type == FieldType::Bcd) out << ", " << field.decimals << " decimals";
         out << ")\n";
     }
@@ -226,8 +215,8 @@ std::vector<std::string> WriteTableListing(const std::filesystem::path& db_file,
     while (table.Next(row)) {
         out << "\nRecord " << ++number << "\n";
         for (std::size_t i = 0; i < row.size(); ++i) {
-            out << "  " << table.Fields()[i].name << ": " << PlainValue(table.Fields()[i], row[i])
-                << "\n";
+            out << "  " << EscapeControls(table.Fields()[i].name) << ": "
+                << PlainValue(table.Fields()[i], row[i]) << "\n";
         }
     }
     return table.Warnings();

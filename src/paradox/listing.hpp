@@ -23,7 +23,8 @@ namespace wexo::paradox {
 std::vector<std::string> WriteTableJson(const std::filesystem::path& db_file, std::ostream& out);
 
 // Writes the table's facts, its fields and then each record as "name: value" lines. Text keeps
-// its characters except CR, LF, TAB and backslash, written as \r, \n, \t and \\.
+// its characters except backslash, written as \\, and the control characters, escaped as
+// EscapeControls does (\r, \n, \t, \x1b, \u0085), so a value cannot break or forge a line.
 // Returns the reader's warnings. Throws wexo::Error as paradox::Table does.
 std::vector<std::string> WriteTableListing(const std::filesystem::path& db_file, std::ostream& out);
 

@@ -28,7 +28,7 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::string Quoted(std::string_view name) {
-    return "\"" + std::string(name) + "\"";
+    return "\"" + EscapeControls(name) + "\"";
 }
 
 // The plain text of a number: integral values without a fraction, others in the shortest form
@@ -81,8 +81,9 @@ const Value& Row::Get(std::string_view column) const {
     const std::optional<std::size_t> index =
         table_ != nullptr ? table_->FieldIndex(column) : std::nullopt;
     if (!index || *index >= values_.size()) {
-        throw Error((table_ != nullptr ? table_->Path().string() : std::string("table")) +
-                    ": no column " + Quoted(column));
+        throw Error(
+            (table_ != nullptr ? EscapeControls(table_->Path().string()) : std::string("table")) +
+            ": no column " + Quoted(column));
     }
     return values_[*index];
 }
@@ -113,7 +114,7 @@ std::int64_t Row::AsInteger(std::string_view column) const {
     }
     if (const auto* text = std::get_if<std::string>(&value)) return ToIntOrZero(*text);
     if (const auto* logical = std::get_if<bool>(&value)) return *logical ? 1 : 0;
-    throw Error(table_->Path().string() + ": column " + Quoted(column) +
+    throw Error(EscapeControls(table_->Path().string()) + ": column " + Quoted(column) +
                 " cannot be read as an integer");
 }
 
@@ -133,7 +134,7 @@ double Row::AsFloat(std::string_view column) const {
             result.ec == std::errc() && result.ptr == trimmed.data() + trimmed.size();
         return whole && std::isfinite(parsed) ? parsed : 0;
     }
-    throw Error(table_->Path().string() + ": column " + Quoted(column) +
+    throw Error(EscapeControls(table_->Path().string()) + ": column " + Quoted(column) +
                 " cannot be read as a number");
 }
 
@@ -142,7 +143,7 @@ Date Row::AsDate(std::string_view column) const {
     if (std::holds_alternative<std::monostate>(value)) return Date();
     if (const auto* date = std::get_if<Date>(&value)) return *date;
     if (const auto* stamp = std::get_if<Timestamp>(&value)) return stamp->date;
-    throw Error(table_->Path().string() + ": column " + Quoted(column) +
+    throw Error(EscapeControls(table_->Path().string()) + ": column " + Quoted(column) +
                 " cannot be read as a date");
 }
 
@@ -159,9 +160,9 @@ Table::Table(std::filesystem::path db_file)
     if (memo_path) {
         memo_ = std::make_unique<MemoFile>(*memo_path);
     } else if (has_blob_fields) {
-        warnings_.push_back(file_.DisplayName() + ": memo file " + Path().stem().string() +
-                            ".MB not found; memo and blob values kept outside the records are " +
-                            "unavailable");
+        warnings_.push_back(
+            file_.DisplayName() + ": memo file " + EscapeControls(Path().stem().string()) +
+            ".MB not found; memo and blob values kept outside the records are " + "unavailable");
     }
     FollowChain();
 }

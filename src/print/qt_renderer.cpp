@@ -23,6 +23,7 @@
 #include "print/qt_setup.hpp"
 #include "print/text_fit.hpp"
 #include "util/error.hpp"
+#include "util/text.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 // Fontconfig, under Qt's font database, keeps its pattern caches until the process ends;
@@ -267,7 +268,8 @@ void WritePdf(const Document& document, const std::string& path) {
         writer.setCreator(QStringLiteral("wexoboleto"));
         writer.setTitle(QStringLiteral("Boletos"));
         QPainter painter;
-        if (!painter.begin(&writer)) throw Error("Não foi possível criar o arquivo " + path);
+        if (!painter.begin(&writer))
+            throw Error("Não foi possível criar o arquivo " + EscapeControls(path));
         bool first = true;
         for (const Page& page : document.pages) {
             if (!first) writer.newPage();
@@ -277,7 +279,8 @@ void WritePdf(const Document& document, const std::string& path) {
             PaintPage(painter, page);
             painter.restore();
         }
-        if (!painter.end()) throw Error("Não foi possível gravar o arquivo " + path);
+        if (!painter.end())
+            throw Error("Não foi possível gravar o arquivo " + EscapeControls(path));
     }
     if (!document.created.date().IsNull()) StampCreationDate(pdf, document.created);
     SaveFileAtomically(path, std::string_view(pdf.constData(), std::size_t(pdf.size())));
@@ -286,14 +289,14 @@ void WritePdf(const Document& document, const std::string& path) {
 void SaveFileAtomically(const std::string& path, const std::function<void(QIODevice&)>& write) {
     QSaveFile file(ToQString(path));
     if (!file.open(QIODevice::WriteOnly)) {
-        throw Error("Não foi possível criar o arquivo " + path + ": " +
+        throw Error("Não foi possível criar o arquivo " + EscapeControls(path) + ": " +
                     file.errorString().toStdString());
     }
     write(file);
     // QSaveFile refuses to commit after any failed write (a full disk), and commits by flushing
     // to disk and renaming.
     if (!file.commit()) {
-        throw Error("Não foi possível gravar o arquivo " + path + ": " +
+        throw Error("Não foi possível gravar o arquivo " + EscapeControls(path) + ": " +
                     file.errorString().toStdString());
     }
 }
@@ -305,7 +308,7 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes) {
             const qint64 n =
                 device.write(bytes.data() + done, static_cast<qint64>(bytes.size() - done));
             if (n <= 0) {
-                throw Error("Não foi possível gravar o arquivo " + path + ": " +
+                throw Error("Não foi possível gravar o arquivo " + EscapeControls(path) + ": " +
                             device.errorString().toStdString());
             }
             done += static_cast<std::size_t>(n);
@@ -330,7 +333,8 @@ QImage RenderPageImage(const Page& page, int dpi) {
 
 std::vector<std::string> WritePngPages(const Document& document, const std::string& folder,
                                        int dpi) {
-    if (!QDir().mkpath(ToQString(folder))) throw Error("Não foi possível criar a pasta " + folder);
+    if (!QDir().mkpath(ToQString(folder)))
+        throw Error("Não foi possível criar a pasta " + EscapeControls(folder));
     std::vector<std::string> paths;
     int number = 1;
     for (const Page& page : document.pages) {
@@ -339,7 +343,8 @@ std::vector<std::string> WritePngPages(const Document& document, const std::stri
                 .filePath(QStringLiteral("page-%1.png").arg(number++, 3, 10, QLatin1Char('0')));
         SaveFileAtomically(path.toStdString(), [&](QIODevice& device) {
             if (!RenderPageImage(page, dpi).save(&device, "PNG")) {
-                throw Error("Não foi possível gravar o arquivo " + path.toStdString());
+                throw Error("Não foi possível gravar o arquivo " +
+                            EscapeControls(path.toStdString()));
             }
         });
         paths.push_back(path.toStdString());

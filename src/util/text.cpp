@@ -356,6 +356,27 @@ std::string EscapeControls(std::string_view text) {
     return out;
 }
 
+std::string EscapeJsonControls(std::string_view json_text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(json_text.size());
+    for (std::size_t i = 0; i < json_text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(json_text[i]);
+        const bool c1 = c == 0xC2 && i + 1 < json_text.size() &&
+                        static_cast<unsigned char>(json_text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(json_text[i + 1]) < 0xA0;
+        if (c != 0x7F && !c1) {
+            out.push_back(json_text[i]);
+            continue;
+        }
+        const unsigned char code = c1 ? static_cast<unsigned char>(json_text[++i]) : c;
+        out += "\\u00";
+        out.push_back(kHex[code >> 4]);
+        out.push_back(kHex[code & 0xF]);
+    }
+    return out;
+}
+
 std::string FlattenLineBreaks(std::string_view text) {
     return JoinLines(SplitLines(text), " ");
 }

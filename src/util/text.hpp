@@ -108,6 +108,11 @@ std::string ReplaceInvalidUtf8(std::string_view text);
 // no whole character as "\xHH", so data can neither break the line nor steer a terminal.
 std::string EscapeControls(std::string_view text);
 
+// A JSON writer's text with DEL and the C1 controls (U+0080 to U+009F) written as "\u007f" and
+// "\u0085" escapes, which JSON writers leave as they are; it reads back as the same JSON. Only
+// for text a JSON writer made: those characters then stand inside strings only.
+std::string EscapeJsonControls(std::string_view json_text);
+
 // Splits text at CR LF, CR or LF.
 std::vector<std::string> SplitLines(std::string_view text);
 

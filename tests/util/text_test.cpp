@@ -153,5 +153,20 @@ TEST(Text, ReportLinesShowControlCharactersEscaped) {
         EXPECT_EQ(EscapeControls(text), shown) << text;
 }
 
+// A JSON writer escapes C0 controls but leaves DEL and C1 as they are.
+TEST(Text, JsonTextGetsDelAndC1ControlsAsEscapes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"a\n": "x)"
+         "\x7f"
+         R"(y"})",
+         R"({"a\n": "x\u007fy"})"},
+        {"[\"\xc2\x80\xc2\x9b\xc2\x9f\xc2\xa0\"]", R"(["\u0080\u009b\u009f)"
+                                                   "\xc2\xa0\"]"},
+        {"[\"S\xc3\xa3o\", \"\xc2\"]", "[\"S\xc3\xa3o\", \"\xc2\"]"},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(EscapeJsonControls(text), shown) << text;
+}
+
 }  // namespace
 }  // namespace wexo
