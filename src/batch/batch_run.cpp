@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "batch/data_access.hpp"
+#include "batch/messages.hpp"
 #include "batch/row_checks.hpp"
 #include "batch/run_lock.hpp"
 #include "batch/staging.hpp"
@@ -17,45 +18,23 @@
 namespace wexo {
 namespace {
 
-constexpr const char* kErrorBoxText = "Não foi Possivel Executar a Operação de Cobrança!";
-constexpr const char* kRemittanceDone = "Geração Arquivo Bancário efetuado com Sucesso!";
-// How many withheld rows the error box names; the warnings above it name every one.
-constexpr std::size_t kRowsNamed = 10;
+namespace text = batch_text;
 
-std::string TitlesText(std::size_t count) {
-    return count == 1 ? "1 título" : std::to_string(count) + " títulos";
-}
-
-// "DOCUMENTO 1, VENCTO …; DOCUMENTO 2, VENCTO …" for the first rows, then how many more.
-std::string RowList(const std::vector<std::string>& rows) {
-    std::string list;
-    for (std::size_t i = 0; i < rows.size() && i < kRowsNamed; ++i)
-        list += (i == 0 ? "" : "; ") + rows[i];
-    if (rows.size() > kRowsNamed) list += "; e mais " + std::to_string(rows.size() - kRowsNamed);
-    return list;
-}
-
-std::string WriteBackFailure(const std::string& documento, const std::string& vencimento,
-                             const std::string& reason) {
-    return "CTARECEB not updated for DOCUMENTO " + EscapeControls(documento) + ", VENCTO " +
-           (vencimento.empty() ? "(none)" : vencimento) + ": " + reason;
+std::string ErrorBox(const std::string& reason) {
+    return std::string(text::kErrorBox) + "\r\r" + reason;
 }
 
 // Why a write-back left the ERP without this title's nosso número.
 std::string WriteBackProblem(const WriteBackOutcome& outcome) {
     const WriteBack& w = outcome.write_back;
-    const std::string key = "DOCUMENTO " + EscapeControls(w.documento) + ", VENCTO " +
-                            w.vencimento.Format("dd/mm/yyyy");
+    const std::string key = text::WriteBackKey(w.documento, w.vencimento.Format("dd/mm/yyyy"));
     switch (outcome.result) {
         case WriteBackOutcome::Result::kNoMatch:
-            return "nenhum título em CTARECEB para " + key + "; NOSSO_NRO " + w.nosso_numero +
-                   " não foi gravado";
+            return text::WriteBackNoMatch(key, w.nosso_numero);
         case WriteBackOutcome::Result::kAmbiguous:
-            return std::to_string(outcome.rows) + " títulos em CTARECEB para " + key +
-                   ": correspondência ambígua, nenhum foi alterado; NOSSO_NRO " + w.nosso_numero +
-                   " não foi gravado";
+            return text::WriteBackAmbiguous(key, outcome.rows, w.nosso_numero);
         default:
-            return WriteBackFailure(w.documento, w.vencimento.Format("dd/mm/yyyy"), outcome.error);
+            return text::WriteBackFailed(key, outcome.error);
     }
 }
 
@@ -129,9 +108,14 @@ int BatchRun::Run() {
         const DateTime started = clock_.Now();
         printing.LayOut =
             table.AsText("GERAR_CARNE") == "S" ? TWexoBolLayOut::lCarne : TWexoBolLayOut::lFatura;
-        while (!table.Eof()) {
-            StageRow(table, ReferenceYear(), engine_, fields_);
-            EnterTitle();
+        for (std::size_t position = 1; !table.Eof(); ++position) {
+            // Whatever stops a row names it: its place in the run, SEQUENCIA and DOCUMENTO.
+            try {
+                StageRow(table, ReferenceYear(), engine_, fields_);
+                EnterTitle();
+            } catch (const std::exception& e) {
+                throw Error(text::AtRow(RowName(table, position), e.what()));
+            }
             if (on_title_entered) {
                 on_title_entered(engine_.ListadeBoletos[engine_.ListadeBoletos.Count() - 1]);
             }
@@ -140,16 +124,16 @@ int BatchRun::Run() {
         // Every nosso número is in the ERP before the file that carries it exists.
         FlushWriteBacks();
         if (table.AsText("TIPO") != "B") {
-            if (OutputAllowed("Arquivo bancário não gerado")) WriteRemittance(started);
+            if (OutputAllowed(text::kRemittanceWithheld)) WriteRemittance(started);
         } else {
-            if (OutputAllowed("Boletos não impressos")) PrintBoletos();
+            if (OutputAllowed(text::kPrintoutWithheld)) PrintBoletos();
         }
         engine_.ListadeBoletos.Clear();
     } catch (const std::exception& e) {
         failed_ = true;
         // The titles entered before the failure keep their write-backs.
         FlushWriteBacks();
-        ui_.ShowError(std::string(kErrorBoxText) + "\r\r" + e.what());
+        ui_.ShowError(ErrorBox(e.what()));
     }
     return ExitStatus();
 }
@@ -172,15 +156,15 @@ void BatchRun::WriteBack(const std::string& documento, const std::string& vencim
         const Date venc = ReadDateText(vencimento, ReferenceYear());
         ReportWriteBacks(erp_->Store({documento, venc, nosso_numero}));
     } catch (const std::exception& e) {
-        WriteBackNotStored(documento, vencimento,
-                           WriteBackFailure(documento, vencimento, e.what()));
+        WriteBackNotStored(
+            documento, vencimento,
+            text::WriteBackFailed(text::WriteBackKey(documento, vencimento), e.what()));
     }
 }
 
 void BatchRun::WriteBackNotStored(const std::string& documento, const std::string& vencimento,
                                   const std::string& warning) {
-    unstored_.push_back("DOCUMENTO " + EscapeControls(documento) + ", VENCTO " +
-                        (vencimento.empty() ? "(none)" : vencimento));
+    unstored_.push_back(text::WriteBackKey(documento, vencimento));
     ui_.Warning(warning);
 }
 
@@ -192,9 +176,9 @@ void BatchRun::ReportWriteBacks(const std::vector<WriteBackOutcome>& outcomes) {
     for (const WriteBackOutcome& outcome : outcomes) {
         const wexo::WriteBack& w = outcome.write_back;
         if (outcome.result == WriteBackOutcome::Result::kStored) {
-            ui_.WriteBackDone("CTARECEB updated: DOCUMENTO " + EscapeControls(w.documento) +
-                              ", VENCTO " + w.vencimento.Format("dd/mm/yyyy") + ", NOSSO_NRO " +
-                              w.nosso_numero);
+            ui_.WriteBackDone(text::WriteBackDone(
+                text::WriteBackKey(w.documento, w.vencimento.Format("dd/mm/yyyy")),
+                w.nosso_numero));
         } else {
             WriteBackNotStored(w.documento, w.vencimento.Format("dd/mm/yyyy"),
                                WriteBackProblem(outcome));
@@ -207,19 +191,13 @@ bool BatchRun::OutputAllowed(const std::string& output) {
         // Nobody learned which nosso números reached the ERP: nothing goes to the bank that the
         // caller could not match.
         failed_ = true;
-        ui_.ShowError(std::string(kErrorBoxText) + "\r\r" + output + ": a saída padrão falhou (" +
-                      error +
-                      "); os nossos números gravados em CTARECEB não puderam ser informados.");
+        ui_.ShowError(ErrorBox(text::WithheldForStdout(output, error)));
         return false;
     }
     if (unstored_.empty() || allow_unmatched_) return true;
     // The bank would learn nosso números the ERP cannot reconcile: nothing goes out until
     // every write-back stored its row. The ones that did stay stored.
-    ui_.ShowError(std::string(kErrorBoxText) + "\r\r" + output + ": " +
-                  TitlesText(unstored_.size()) + " sem o nosso número gravado em CTARECEB (" +
-                  RowList(unstored_) +
-                  "). Corrija o CTARECEB e execute de novo, ou use --allow-unmatched para "
-                  "gerar assim mesmo.");
+    ui_.ShowError(ErrorBox(text::WithheldForWriteBacks(output, unstored_)));
     return false;
 }
 
@@ -234,13 +212,9 @@ void BatchRun::WriteRemittance(const DateTime& started) {
     // at the same second of an earlier day) is kept, and this run writes nothing.
     engine_.SetMayReplaceRemittance(false);
     const std::string path = engine_.GenerateRemittance(table.AsInteger("NUM_ARQUIVO"));
-    ui_.FileWritten("remittance", path);
-    if (unstored_.empty()) {
-        ui_.Information(kRemittanceDone);
-    } else {
-        ui_.Information("Arquivo bancário gerado, mas " + TitlesText(unstored_.size()) +
-                        " sem o nosso número gravado em CTARECEB (veja os avisos).");
-    }
+    ui_.FileWritten("arquivo remessa", path);
+    ui_.Information(unstored_.empty() ? std::string(text::kRemittanceDone)
+                                      : text::RemittanceDoneWithUnstored(unstored_.size()));
 }
 
 void BatchRun::PrintBoletos() {

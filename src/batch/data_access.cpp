@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "batch/alias_ini.hpp"
+#include "batch/messages.hpp"
 #include "batch/paradox_cursor.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
@@ -104,7 +105,7 @@ std::string Scrub(std::string message, const ConnectionSettings& s) {
 
 std::string ErrorText(const QSqlError& error, const ConnectionSettings& s) {
     std::string text = Utf8(error.text().trimmed());
-    if (text.empty()) text = "unknown database error";
+    if (text.empty()) text = batch_text::kUnknownDatabaseError;
     return Scrub(FlattenLineBreaks(text), s);
 }
 
@@ -114,25 +115,21 @@ std::string UniqueConnectionName(const std::string& alias) {
 }
 
 std::string DescribeAlias(const ConnectionSettings& s) {
-    std::string where = s.driver + " " + MaskSecrets(s.database);
-    if (!s.host.empty()) where += " on " + s.host;
-    return "alias " + s.alias + " (" + where + ")";
+    return batch_text::AliasWhere(s.alias, s.driver, MaskSecrets(s.database), s.host);
 }
 
 // Opens a Qt SQL connection for the settings under a fresh name. Raises with the reason.
 QSqlDatabase OpenDatabase(const ConnectionSettings& s, const std::string& name) {
     if (s.driver == kParadoxDriver) {
-        throw Error("Não foi possível abrir " + DescribeAlias(s) +
-                    ": Paradox files are read only; this alias needs an SQL driver");
+        throw Error(batch_text::CannotOpen(DescribeAlias(s), batch_text::kParadoxReadOnly));
     }
     if (!QSqlDatabase::isDriverAvailable(Q(s.driver))) {
-        throw Error("Não foi possível abrir " + DescribeAlias(s) + ": driver " + s.driver +
-                    " is not installed");
+        throw Error(batch_text::CannotOpen(DescribeAlias(s), batch_text::DriverMissing(s.driver)));
     }
     // SQLite would create an empty database in place of a missing one and then report a
     // missing table; the missing file is the fault to name.
     if (s.driver == "QSQLITE" && s.database != ":memory:" && !QFileInfo::exists(Q(s.database))) {
-        throw Error("Não foi possível abrir " + DescribeAlias(s) + ": database file not found");
+        throw Error(batch_text::CannotOpen(DescribeAlias(s), batch_text::kDatabaseFileMissing));
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(Q(s.driver), Q(name));
     db.setDatabaseName(Q(s.database));
@@ -145,7 +142,7 @@ QSqlDatabase OpenDatabase(const ConnectionSettings& s, const std::string& name) 
         const std::string reason = ErrorText(db.lastError(), s);
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(Q(name));
-        throw Error("Não foi possível abrir " + DescribeAlias(s) + ": " + reason);
+        throw Error(batch_text::CannotOpen(DescribeAlias(s), reason));
     }
     return db;
 }

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "batch/messages.hpp"
 #include "batch/user_interface.hpp"
 #include "util/text.hpp"
 
@@ -79,7 +80,7 @@ void TfrmDemo::ApplyStoredSettings() {
 }
 
 void TfrmDemo::BuildBatchView() {
-    auto* status = new QLabel(QStringLiteral("Processando Cobrança....."), this);
+    auto* status = new QLabel(QString::fromUtf8(batch_text::kRunning), this);
     QFont bold = status->font();
     bold.setBold(true);
     status->setFont(bold);
@@ -230,7 +231,7 @@ void TfrmDemo::Button5Click() {
 
 void TfrmDemo::Button6Click() {
     const std::string path = WexoBoleto1.GenerateRemittance(1);
-    ui_.FileWritten("remittance", path);
+    ui_.FileWritten("arquivo remessa", path);
 }
 
 void TfrmDemo::Button7Click() {

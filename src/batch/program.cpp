@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "batch/frm_demo.hpp"
+#include "batch/messages.hpp"
 #include "batch/user_interface.hpp"
 #include "print/qt_setup.hpp"
 #include "util/clock.hpp"
@@ -51,25 +52,7 @@ class UsageError : public std::runtime_error {
 };
 
 void PrintHelp(std::ostream& out) {
-    out << "Usage: wexoboleto-batch [options]\n\n"
-           "Reads the integration table (alias AUTOMACAO), creates one boleto per row, stores\n"
-           "each nosso numero in the ERP (alias AUTOMAC, table CTARECEB), then writes the\n"
-           "remittance file or prints the boletos, and ends.\n\n"
-           "  --headless     no window: messages become lines on stdout/stderr and the boletos\n"
-           "                 are written to the PDF file (automatic without a display)\n"
-           "  --manual       open the window with the staging fields and the commands; no batch\n"
-           "  --allow-unmatched  write the remittance or print the boletos even when some\n"
-           "                 nosso numeros could not be stored in CTARECEB (still status 3)\n"
-           "  --config FILE  the aliases' INI file (default: wexoboleto-batch.ini in the program\n"
-           "                 folder; without one, both aliases are automacao.sqlite there)\n"
-           "  --dir FOLDER   the program folder (default: the executable's folder)\n"
-           "  --now YYYY-MM-DDTHH:MM:SS  fixes the clock\n"
-           "  --help         this text\n"
-           "  --version      the version\n\n"
-           "Exit status: 0 done, 1 failed (error message; also when stdout cannot be\n"
-           "written), 2 wrong options,\n"
-           "3 some ERP write-backs did not store their nosso numero (warnings on stderr); then\n"
-           "no remittance is written and nothing is printed, unless --allow-unmatched.\n";
+    out << batch_text::kHelp;
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -78,7 +61,7 @@ Options ParseOptions(int argc, char** argv) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> std::string {
-            if (i + 1 >= args.size()) throw UsageError(a + ": missing value");
+            if (i + 1 >= args.size()) throw UsageError(batch_text::MissingValue(a));
             return args[++i];
         };
         if (a == "--headless") {
@@ -98,7 +81,7 @@ Options ParseOptions(int argc, char** argv) {
         } else if (a == "--now") {
             o.now = value();
         } else {
-            throw UsageError("unknown option " + a);
+            throw UsageError(batch_text::UnknownOption(a));
         }
     }
     return o;
@@ -127,7 +110,7 @@ bool DisplayAvailable() {
 std::string ProgramFolder(const std::string& option) {
     if (option.empty()) return ExecutableFolder();
     const QFileInfo info(QString::fromLocal8Bit(option.c_str()));
-    if (!info.isDir()) throw UsageError("--dir: no such folder " + option);
+    if (!info.isDir()) throw UsageError(batch_text::NoSuchFolder(option));
     std::string folder =
         QDir::toNativeSeparators(info.absoluteFilePath()).toLocal8Bit().toStdString();
     if (folder.empty() || folder.back() != kPathSeparator) folder.push_back(kPathSeparator);
@@ -165,7 +148,7 @@ int Flushed(int status) {
 
 int RunBatchProgram(int argc, char** argv) {
     if (StandardOutputWasClosed()) {
-        std::cerr << "wexoboleto-batch: a saída padrão está fechada; nada foi feito\n";
+        std::cerr << batch_text::kStdoutClosed << "\n";
         return kExitFailure;
     }
 #ifndef _WIN32
@@ -187,21 +170,21 @@ int RunBatchProgram(int argc, char** argv) {
         }
         if (!options.now.empty()) {
             const auto at = DateTime::ParseIso(options.now);
-            if (!at) throw UsageError("--now: expected YYYY-MM-DDTHH:MM:SS, got " + options.now);
+            if (!at) throw UsageError(batch_text::BadClock(options.now));
             fixed_clock.emplace(*at);
             settings.clock = &*fixed_clock;
         }
         if (!options.headless && !DisplayAvailable()) options.headless = true;
         if (options.headless && options.manual) {
-            throw UsageError("--manual needs a display; it cannot run headless");
+            throw UsageError(batch_text::kManualNeedsDisplay);
         }
         settings.program_folder = ProgramFolder(options.folder);
         settings.config_file = options.config_file;
         settings.manual = options.manual;
         settings.allow_unmatched = options.allow_unmatched;
     } catch (const UsageError& e) {
-        std::cerr << "wexoboleto-batch: " << EscapeControls(e.what())
-                  << " (see wexoboleto-batch --help)\n";
+        std::cerr << "wexoboleto-batch: " << EscapeControls(e.what()) << batch_text::kUsageHint
+                  << "\n";
         return kExitUsage;
     }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "batch/data_access.hpp"
+#include "batch/messages.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
 
@@ -19,29 +19,27 @@ constexpr std::array<const char*, 7> kAccountColumns = {
     "BANCO",        "AGENCIA",  "DIGITO_AGENCIA", "NUMERO_CONTA",
     "DIGITO_CONTA", "CONVENIO", "CNPJ_EMPRESA"};
 
-// "linha 3 (SEQUENCIA 3)": the row's place in the run and its key in the ERP's table.
-std::string RowName(const TableCursor& table, std::size_t position) {
-    const std::string sequencia = table.AsText("SEQUENCIA");
-    return "linha " + std::to_string(position) + " (SEQUENCIA " +
-           (sequencia.empty() ? "vazia" : EscapeControls(sequencia)) + ")";
+using batch_text::Quoted;
+
+// The columns the batch reads, looked up once before the first row so that a table without
+// one is refused as a whole, not at a row.
+constexpr std::array<const char*, 31> kReadColumns = {
+    "SEQUENCIA",    "BANCO",      "AGENCIA",    "DIGITO_AGENCIA", "NUMERO_CONTA", "DIGITO_CONTA",
+    "DOCUMENTO",    "CARTEIRA",   "CONVENIO",   "NOSSO_NRO",      "INSTRUCOES",   "VALOR",
+    "NOME_SACADO",  "CPF_CNPJ",   "ENDERECO",   "BAIRRO",         "CIDADE",       "UF",
+    "CEP",          "EMAIL",      "VALOR_MORA", "VALOR_DESCONTO", "TIPO",         "NOME_EMPRESA",
+    "CNPJ_EMPRESA", "VENCIMENTO", "DATA_NOTA",  "GERAR_CARNE",    "NUM_PARCELAS", "VALOR_MULTA",
+    "NUM_ARQUIVO"};
+
+[[noreturn]] void RefuseColumn(const std::string& column, const std::string& problem) {
+    throw Error(column + ": " + problem);
 }
 
-std::string Quoted(const std::string& text) {
-    return "'" + EscapeControls(text) + "'";
-}
-
-[[noreturn]] void RefuseColumn(const TableCursor& table, std::size_t position,
-                               const std::string& column, const std::string& problem) {
-    throw Error("Campo " + column + " da tabela " + kIntegrationTable + ", " +
-                RowName(table, position) + ": " + problem);
-}
-
-void CheckNossoNumero(const TableCursor& table, std::size_t position) {
+void CheckNossoNumero(const TableCursor& table) {
     const std::string nosso = table.AsText("NOSSO_NRO");
     const std::string digits = Trim(nosso);
     if (!digits.empty() && !IsAllDigits(digits)) {
-        RefuseColumn(table, position, "NOSSO_NRO",
-                     Quoted(nosso) + " não é um nosso número (apenas dígitos)");
+        RefuseColumn("NOSSO_NRO", Quoted(nosso) + " não é um nosso número (apenas dígitos)");
     }
 }
 
@@ -71,9 +69,9 @@ bool IsFileNumber(const FieldValue& v) {
 
 // The file number becomes part of the remittance's name: anything but a number could steer
 // where the file goes or what a report line says.
-void CheckFileNumber(const TableCursor& table, std::size_t position) {
+void CheckFileNumber(const TableCursor& table) {
     if (!IsFileNumber(table.Field("NUM_ARQUIVO"))) {
-        RefuseColumn(table, position, "NUM_ARQUIVO",
+        RefuseColumn("NUM_ARQUIVO",
                      Quoted(table.AsText("NUM_ARQUIVO")) +
                          " não é um número de arquivo (apenas dígitos, até 2147483647)");
     }
@@ -104,9 +102,9 @@ class Account {
             if (named.key.empty()) {
                 named = {key, value, RowName(table, position)};
             } else if (key != named.key) {
-                throw Error("A " + RowName(table, position) + " da tabela " + kIntegrationTable +
-                            " é de outra conta: " + kAccountColumns[i] + " " + Quoted(value) +
-                            ", e a " + named.row_name + " tem " + Quoted(named.value) +
+                throw Error(std::string(kAccountColumns[i]) + " " + Quoted(value) +
+                            " é de outra conta: a " + named.row_name + " tem " +
+                            Quoted(named.value) +
                             "; um arquivo de remessa leva os títulos de um só banco e uma só "
                             "conta");
             }
@@ -122,26 +120,41 @@ class Account {
 
 }  // namespace
 
+std::string RowName(const TableCursor& table, std::size_t position) {
+    const auto read = [&](const char* column) {
+        try {
+            return table.AsText(column);
+        } catch (const std::exception&) {
+            return std::string("?");
+        }
+    };
+    return batch_text::RowName(position, read("SEQUENCIA"), read("DOCUMENTO"));
+}
+
 void CheckIntegrationRows(TableCursor& table) {
+    for (const char* column : kReadColumns)
+        table.Field(column);
     // DOCUMENTO and the due date's day number, to the name of the row that has them.
     std::unordered_map<std::string, std::string> titles;
     Account account;
     for (std::size_t position = 1; !table.Eof(); ++position, table.Next()) {
-        CheckNossoNumero(table, position);
-        CheckFileNumber(table, position);
-        account.Check(table, position);
-        const Date vencimento = table.AsDate("VENCIMENTO");
-        // A row without a due date fails in title entry, which names it.
-        if (vencimento.IsNull()) continue;
-        const std::string documento = table.AsText("DOCUMENTO");
-        const std::string key = documento + '\0' + std::to_string(vencimento.Serial());
-        const auto [earlier, added] = titles.try_emplace(key, RowName(table, position));
-        if (!added) {
-            throw Error("DOCUMENTO " + Quoted(documento) + " com VENCIMENTO " +
-                        vencimento.Format("dd/mm/yyyy") + " aparece duas vezes na tabela " +
-                        kIntegrationTable + ": " + earlier->second + " e " +
-                        RowName(table, position) +
-                        "; o CTARECEB guardaria um só nosso número para os dois títulos");
+        try {
+            CheckNossoNumero(table);
+            CheckFileNumber(table);
+            account.Check(table, position);
+            const Date vencimento = table.AsDate("VENCIMENTO");
+            // A row without a due date fails in title entry, which names it.
+            if (vencimento.IsNull()) continue;
+            const std::string documento = table.AsText("DOCUMENTO");
+            const std::string key = documento + '\0' + std::to_string(vencimento.Serial());
+            const auto [earlier, added] = titles.try_emplace(key, RowName(table, position));
+            if (!added) {
+                throw Error("DOCUMENTO " + Quoted(documento) + " com VENCIMENTO " +
+                            vencimento.Format("dd/mm/yyyy") + " já está na " + earlier->second +
+                            "; o CTARECEB guardaria um só nosso número para os dois títulos");
+            }
+        } catch (const std::exception& e) {
+            throw Error(batch_text::AtRow(RowName(table, position), e.what()));
         }
     }
     table.Rewind();

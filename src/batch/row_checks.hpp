@@ -1,14 +1,23 @@
 // Checks over the whole integration table, made before the batch writes anything: a table that
 // fails one is refused as a whole, so neither the ERP nor the bank ever sees part of it.
 //
-// A row is named by its place in the run (1 for the first row read) and its SEQUENCIA.
+// A row is named by its place in the run (1 for the first row read), its SEQUENCIA and its
+// DOCUMENTO.
 #pragma once
+
+#include <cstddef>
+#include <string>
 
 #include "batch/table_cursor.hpp"
 
 namespace wexo {
 
-// Walks the table from its first row to its end and raises a wexo::Error naming the row and the
+// "linha 4.321 (SEQUENCIA 4321, DOCUMENTO 20481/2)" for the current row at that place in the
+// run; a value that cannot be read as text is shown as "?", so naming a row never fails.
+std::string RowName(const TableCursor& table, std::size_t position);
+
+// Raises a wexo::Error naming a column the batch reads that the table does not have. Then walks
+// the table from its first row to its end and raises a wexo::Error naming the row and the
 // column of the first problem found:
 // - NOSSO_NRO holds anything but digits (blanks around them aside): the bank would get other
 //   digits than the ERP keeps;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "batch/data_access.hpp"
+#include "batch/messages.hpp"
 #include "batch/table_cursor.hpp"
 #include "engine/boleto.hpp"
 #include "util/error.hpp"
@@ -24,12 +24,11 @@ std::string InstalmentText(const std::string& documento) {
 // The date text of a date column of the current row (blank for null).
 std::string RowDateText(const TableCursor& row, const std::string& column, int reference_year) {
     const Date date = row.AsDate(column);
-    const std::string where = "Campo " + column + " da tabela " + kIntegrationTable + ": ";
     if (date.IsNull()) {
         // A null stays the blank text whose conversion fails in title entry; anything else
         // is named here, where the column is still known.
         const std::string value = row.AsText(column);
-        if (!value.empty()) throw Error(where + "'" + value + "' não é uma data válida");
+        if (!value.empty()) throw Error(batch_text::NotADate(column, value));
         return DateText(date);
     }
     // The date texts keep two digits of the year: a date outside their hundred years would
@@ -37,11 +36,18 @@ std::string RowDateText(const TableCursor& row, const std::string& column, int r
     const std::string text = DateText(date);
     const Date read_back = ReadDateTextOrZero(text, reference_year);
     if (read_back != date) {
-        throw Error(where + "a data " + date.Format("dd/mm/yyyy") +
-                    " não cabe no formato dd/mm/aa (seria lida como " +
-                    read_back.Format("dd/mm/yyyy") + ")");
+        throw Error(batch_text::DateOutOfRange(column, date.Format("dd/mm/yyyy"),
+                                               read_back.Format("dd/mm/yyyy")));
     }
     return text;
+}
+
+// A required date of title entry, its failure named after the field's source.
+Date RequiredDate(const std::string& name, const std::string& text, int reference_year) {
+    if (text == kBlankDateText) throw Error(batch_text::NoDate(name));
+    const auto date = Date::ParseBrazilian(text, reference_year);
+    if (!date || date->IsNull()) throw Error(batch_text::NotADate(name, text));
+    return *date;
 }
 
 }  // namespace
@@ -138,7 +144,7 @@ void StageRow(const TableCursor& row, int reference_year, TWexoBoleto& engine,
     fields.edtDataDoc = RowDateText(row, "DATA_NOTA", reference_year);
     fields.edtVencimento = RowDateText(row, "VENCIMENTO", reference_year);
     fields.edtDataProtesto =
-        DateText(ReadDateText(fields.edtVencimento, reference_year).AddDays(3));
+        DateText(RequiredDate("VENCIMENTO", fields.edtVencimento, reference_year).AddDays(3));
     fields.edtDataMora = RowDateText(row, "VENCIMENTO", reference_year);
     fields.memMensagem = SplitLines(row.AsText("INSTRUCOES"));
     fields.edtEspecieDoc = "DM";
@@ -156,7 +162,7 @@ void StageRow(const TableCursor& row, int reference_year, TWexoBoleto& engine,
 }
 
 TWexoTitulo& EnterTitle(const StagingFields& fields, const DateTime& now, int reference_year,
-                        TWexoBoleto& engine) {
+                        TWexoBoleto& engine, const RequiredFieldNames& names) {
     const int year = reference_year;
     TWexoTitulo& title = engine.AddTitle();
     if (!fields.Edit1.empty() && !fields.Edit2.empty()) {
@@ -164,8 +170,8 @@ TWexoTitulo& EnterTitle(const StagingFields& fields, const DateTime& now, int re
         title.SetParcela(ToIntOrZero(fields.Edit1));
     }
     title.OcorrenciaOriginal.Kind = 0;
-    title.Vencimento = ReadDateText(fields.edtVencimento, year);
-    title.DataDocumento = ReadDateText(fields.edtDataDoc, year);
+    title.Vencimento = RequiredDate(names.vencimento, fields.edtVencimento, year);
+    title.DataDocumento = RequiredDate(names.data_doc, fields.edtDataDoc, year);
     title.NumeroDocumento = fields.edtNumeroDoc;
     title.SeuNumero = fields.edtNumeroDoc;
     title.EspecieDoc = fields.edtEspecieDoc;
@@ -173,7 +179,9 @@ TWexoTitulo& EnterTitle(const StagingFields& fields, const DateTime& now, int re
     title.DataProcessamento = now;
     title.SetNossoNumero(fields.edtNossoNro);
     title.SetCarteira(fields.edtCarteira);
-    title.ValorDocumento = ReadMoneyText(fields.edtValorDoc);
+    const auto valor = Money::ParseBrazilian(fields.edtValorDoc);
+    if (!valor) throw Error(batch_text::NotAValue(names.valor, fields.edtValorDoc));
+    title.ValorDocumento = *valor;
 
     TWexoSacado& sacado = title.Sacado;
     sacado.NomeSacado = fields.edtNome;

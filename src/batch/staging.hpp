@@ -85,13 +85,22 @@ void SetStartingTexts(StagingFields& fields, Date today, int reference_year);
 // Copies the current row of the integration table into the fields and the engine's beneficiary
 // and bank, in the order the title entry relies on. Raises a wexo::Error naming the column for a
 // date column whose value is no date or that the two-digit year of a date text would turn into
-// another date.
+// another date, and for a null VENCIMENTO.
 void StageRow(const TableCursor& row, int reference_year, TWexoBoleto& engine,
               StagingFields& fields);
 
+// What a failed conversion calls each required field of title entry: in the batch the column
+// of the integration table it was staged from.
+struct RequiredFieldNames {
+    std::string vencimento = "VENCIMENTO";
+    std::string data_doc = "DATA_NOTA";
+    std::string valor = "VALOR";
+};
+
 // A new title in the engine's list made from the fields (it stays in the list also when a
-// conversion fails halfway, which raises). now is the title's processing time.
+// conversion fails halfway, which raises naming the field: "VALOR: '' não é um valor válido",
+// "VENCIMENTO: vazio (é preciso uma data)"). now is the title's processing time.
 TWexoTitulo& EnterTitle(const StagingFields& fields, const DateTime& now, int reference_year,
-                        TWexoBoleto& engine);
+                        TWexoBoleto& engine, const RequiredFieldNames& names = {});
 
 }  // namespace wexo

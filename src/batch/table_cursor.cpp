@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-#include "batch/data_access.hpp"
+#include "batch/messages.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
 
@@ -89,8 +89,7 @@ std::optional<Date> ParseDateText(const std::string& text) {
 FieldValue Finite(FieldValue v, const std::string& column) {
     if (v.kind == FieldValue::Kind::Float && !std::isfinite(v.real)) {
         const char* what = std::isnan(v.real) ? "NaN" : v.real > 0 ? "inf" : "-inf";
-        throw Error("Campo " + column + " da tabela " + kIntegrationTable +
-                    " não é um número: " + what);
+        throw Error(batch_text::NotANumber(column, what));
     }
     return v;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "batch/messages.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
@@ -50,11 +51,11 @@ class HeadlessInterface : public UserInterface {
         return std::nullopt;
     }
     void Warning(const std::string& text) override {
-        err_ << "warning: " << ReportLine(text) << std::endl;
+        err_ << "aviso: " << ReportLine(text) << std::endl;
     }
     void WriteBackDone(const std::string& text) override { Out(ReportLine(text)); }
     void FileWritten(const std::string& what, const std::string& path) override {
-        Out(what + " written to " + EscapeControls(path));
+        Out(what + " gravado em " + EscapeControls(path));
     }
     std::string OutputError() const override { return output_error_; }
 
@@ -66,8 +67,7 @@ class HeadlessInterface : public UserInterface {
         out_ << line << std::endl;
         if (out_.good() || !output_error_.empty()) return;
         output_error_ = errno != 0 ? std::strerror(errno) : "erro de escrita";
-        err_ << "wexoboleto-batch: não foi possível escrever na saída padrão: " << output_error_
-             << std::endl;
+        err_ << batch_text::StdoutFailed(output_error_) << std::endl;
     }
 
   private:

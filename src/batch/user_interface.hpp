@@ -23,11 +23,12 @@ class UserInterface {
     // An input box; empty when the person cancels. Headless there is nobody to ask: empty.
     virtual std::optional<std::string> InputBox(const std::string& title, const std::string& prompt,
                                                 const std::string& default_text) = 0;
-    // A warning that needs no answer (a failed ERP write-back): always one line on stderr.
+    // A warning that needs no answer (a failed ERP write-back): always one line on stderr,
+    // "aviso: " and the text.
     virtual void Warning(const std::string& text) = 0;
     // A nosso número committed to the ERP: always one line on stdout.
     virtual void WriteBackDone(const std::string& text) = 0;
-    // Where an output file was written: always one line on stdout.
+    // Where an output file was written: always one line on stdout, "<what> gravado em <path>".
     virtual void FileWritten(const std::string& what, const std::string& path) = 0;
     // Why a line could not be written to stdout (a closed pipe, a full disk); empty while every
     // line was written.

@@ -14,7 +14,7 @@ namespace {
 
 const std::string kErrorBox = "Não foi Possivel Executar a Operação de Cobrança! ";
 const std::string kWrittenBack =
-    "CTARECEB updated: DOCUMENTO 20481, VENCTO 15/01/2027, NOSSO_NRO 0000000101";
+    "CTARECEB atualizado: DOCUMENTO 20481, VENCTO 15/01/2027, NOSSO_NRO 0000000101";
 const double kInfinity = std::numeric_limits<double>::infinity();
 
 // The one row of the test table: Banco do Brasil, document 20481, nosso número 101.
@@ -61,35 +61,48 @@ TEST(BadRows, RefusedRowsEndTheRunWithOneLineNamingTheFault) {
     Row all_null = TestRow();
     for (auto& [column, value] : all_null)
         value = QVariant();
-    const std::string table = "Campo VENCIMENTO da tabela zirovuzudadadavizWEXO: ";
+    // Every fault met while a row is entered names the row: its place, SEQUENCIA, DOCUMENTO.
+    const std::string row = "Linha 1 (SEQUENCIA 1, DOCUMENTO 20481): ";
     const std::vector<Case> cases = {
-        {"every column null", all_null, "CNPJ deve ter 14 digitos. (Apenas numeros)"},
+        {"every column null", all_null,
+         "Linha 1 (SEQUENCIA vazia, DOCUMENTO vazio): CNPJ deve ter 14 digitos. (Apenas numeros)"},
         {"a value beyond money", With(TestRow(), {{"VALOR", 1e300}}),
-         "'1e+300' não é um valor válido"},
+         row + "VALOR: '1e+300' não é um valor válido"},
+        {"no value", With(TestRow(), {{"VALOR", QVariant()}}),
+         row + "VALOR: '' não é um valor válido"},
         {"an infinite value", With(TestRow(), {{"VALOR", kInfinity}}),
-         "Campo VALOR da tabela zirovuzudadadavizWEXO não é um número: inf"},
+         row + "VALOR: 'inf' não é um número"},
         {"an infinite interest rate", With(TestRow(), {{"VALOR_MORA", -kInfinity}}),
-         "Campo VALOR_MORA da tabela zirovuzudadadavizWEXO não é um número: -inf"},
+         row + "VALOR_MORA: '-inf' não é um número"},
         {"an infinite fine", With(TestRow(), {{"VALOR_MULTA", kInfinity}}),
-         "Campo VALOR_MULTA da tabela zirovuzudadadavizWEXO não é um número: inf"},
+         row + "VALOR_MULTA: 'inf' não é um número"},
         {"a negative value",
          With(TestRow(), {{"VALOR", -5.0}}),
          "Valor negativo não é aceito: ValorDocumento -5,00",
          {kWrittenBack}},
         {"a nosso número of a million digits",
          With(TestRow(), {{"NOSSO_NRO", QString(1000000, '9')}}),
-         "Tamanho Máximo do Nosso Número é: 10"},
+         row + "Tamanho Máximo do Nosso Número é: 10"},
+        {"no due date", With(TestRow(), {{"VENCIMENTO", QVariant()}}),
+         row + "VENCIMENTO: vazio (é preciso uma data)"},
+        {"no issue date", With(TestRow(), {{"DATA_NOTA", QVariant()}}),
+         row + "DATA_NOTA: vazio (é preciso uma data)"},
         {"a due date in year 9999", With(TestRow(), {{"VENCIMENTO", "9999-12-31"}}),
-         table + "a data 31/12/9999 não cabe no formato dd/mm/aa (seria lida como 31/12/2099)"},
+         row + "VENCIMENTO: a data 31/12/9999 não cabe no formato dd/mm/aa (seria lida como "
+               "31/12/2099)"},
         {"an issue date in year 1", With(TestRow(), {{"DATA_NOTA", "0001-01-01"}}),
-         "Campo DATA_NOTA da tabela zirovuzudadadavizWEXO: a data 01/01/0001 não cabe no "
-         "formato dd/mm/aa (seria lida como 01/01/2001)"},
+         row + "DATA_NOTA: a data 01/01/0001 não cabe no formato dd/mm/aa (seria lida como "
+               "01/01/2001)"},
         {"a due date of the last century", With(TestRow(), {{"VENCIMENTO", "1999-12-31"}}),
-         table + "a data 31/12/1999 não cabe no formato dd/mm/aa (seria lida como 31/12/2099)"},
+         row + "VENCIMENTO: a data 31/12/1999 não cabe no formato dd/mm/aa (seria lida como "
+               "31/12/2099)"},
         {"February 30", With(TestRow(), {{"VENCIMENTO", "2027-02-30"}}),
-         table + "'2027-02-30' não é uma data válida"},
+         row + "VENCIMENTO: '2027-02-30' não é uma data válida"},
         {"a number in the date column", With(TestRow(), {{"VENCIMENTO", 20270115}}),
-         table + "'20270115' não é uma data válida"},
+         row + "VENCIMENTO: '20270115' não é uma data válida"},
+        {"a thousandth row with a control character in its DOCUMENTO",
+         With(BancoDoBrasilRow(1234, "20481\n", "101"), {{"VALOR", QVariant()}}),
+         "Linha 1 (SEQUENCIA 1234, DOCUMENTO 20481\\n): VALOR: '' não é um valor válido"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

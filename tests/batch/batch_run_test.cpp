@@ -102,10 +102,10 @@ TEST_F(BatchRun, WritesTheRemittanceAndStoresEachNossoNumeroInTheErp) {
     // Each write-back is reported once committed, before the file is written.
     EXPECT_EQ(Lines(run.out),
               (std::vector<std::string>{
-                  "CTARECEB updated: DOCUMENTO 20481, VENCTO 15/01/2027, NOSSO_NRO 0000000101",
-                  "CTARECEB updated: DOCUMENTO 20482, VENCTO 20/01/2027, NOSSO_NRO 0000000102",
-                  "CTARECEB updated: DOCUMENTO 30999, VENCTO 15/01/2027, NOSSO_NRO 0000000007",
-                  "remittance written to " + file, kSuccess}));
+                  "CTARECEB atualizado: DOCUMENTO 20481, VENCTO 15/01/2027, NOSSO_NRO 0000000101",
+                  "CTARECEB atualizado: DOCUMENTO 20482, VENCTO 20/01/2027, NOSSO_NRO 0000000102",
+                  "CTARECEB atualizado: DOCUMENTO 30999, VENCTO 15/01/2027, NOSSO_NRO 0000000007",
+                  "arquivo remessa gravado em " + file, kSuccess}));
     const std::vector<std::string> expected = {
         FileHeader("000012"),
         LotHeader("00000012"),
@@ -148,15 +148,15 @@ TEST_F(BatchRun, AWriteBackThatStoresNoRowOrSeveralRowsWithholdsTheRemittance) {
     }
     QSqlDatabase::removeDatabase("erp-side");
     const std::vector<std::string> warnings = {
-        "warning: nenhum título em CTARECEB para DOCUMENTO 20482, VENCTO 15/01/2027; "
+        "aviso: nenhum título em CTARECEB para DOCUMENTO 20482, VENCTO 15/01/2027; "
         "NOSSO_NRO 0000000102 não foi gravado",
-        "warning: 2 títulos em CTARECEB para DOCUMENTO 20483, VENCTO 15/01/2027: "
+        "aviso: 2 títulos em CTARECEB para DOCUMENTO 20483, VENCTO 15/01/2027: "
         "correspondência ambígua, nenhum foi alterado; NOSSO_NRO 0000000103 não foi gravado",
-        "warning: nenhum título em CTARECEB para DOCUMENTO 20484, VENCTO 15/01/2027; "
+        "aviso: nenhum título em CTARECEB para DOCUMENTO 20484, VENCTO 15/01/2027; "
         "NOSSO_NRO 0000000104 não foi gravado",
     };
     const std::string stored =
-        "CTARECEB updated: DOCUMENTO 20481, VENCTO 15/01/2027, NOSSO_NRO 0000000101";
+        "CTARECEB atualizado: DOCUMENTO 20481, VENCTO 15/01/2027, NOSSO_NRO 0000000101";
 
     const RunResult run = RunBatch(folder.path());
 
@@ -184,7 +184,7 @@ TEST_F(BatchRun, AWriteBackThatStoresNoRowOrSeveralRowsWithholdsTheRemittance) {
     EXPECT_EQ(ErrorLines(anyway.err), warnings);
     const std::string file = Remessa() + "/CB000012_14_7_30.rem";
     EXPECT_EQ(Lines(anyway.out),
-              (std::vector<std::string>{stored, "remittance written to " + file,
+              (std::vector<std::string>{stored, "arquivo remessa gravado em " + file,
                                         "Arquivo bancário gerado, mas 3 títulos sem o nosso "
                                         "número gravado em CTARECEB (veja os avisos)."}));
     EXPECT_EQ(ReadRemittance(file).size(), 2u + 4 * 2 + 2);
@@ -202,7 +202,7 @@ TEST_F(BatchRun, AWriteBackThatStoresNoRowWithholdsThePrintout) {
     EXPECT_EQ(
         ErrorLines(run.err),
         (std::vector<std::string>{
-            "warning: nenhum título em CTARECEB para DOCUMENTO 20481, VENCTO 15/01/2027; "
+            "aviso: nenhum título em CTARECEB para DOCUMENTO 20481, VENCTO 15/01/2027; "
             "NOSSO_NRO 0000000101 não foi gravado",
             kErrorBox + "Boletos não impressos: 1 título sem o nosso número gravado em CTARECEB "
                         "(DOCUMENTO 20481, VENCTO 15/01/2027). Corrija o CTARECEB e execute de "
@@ -214,7 +214,7 @@ TEST_F(BatchRun, AWriteBackThatStoresNoRowWithholdsThePrintout) {
 
     EXPECT_EQ(anyway.status, 3);
     EXPECT_EQ(Lines(anyway.out),
-              std::vector<std::string>{"PDF written to " + folder.File("Boleto.pdf")});
+              std::vector<std::string>{"PDF gravado em " + folder.File("Boleto.pdf")});
 }
 
 TEST_F(BatchRun, OnlyTheLastRowsTipoChoosesBetweenRemittanceAndPrint) {
@@ -244,9 +244,9 @@ TEST_F(BatchRun, TipoBOnTheLastRowWritesThePdfInsteadOfTheRemittance) {
     const std::string pdf = folder.File("Boleto.pdf");
     EXPECT_EQ(Lines(run.out),
               (std::vector<std::string>{
-                  "CTARECEB updated: DOCUMENTO 20481, VENCTO 15/01/2027, NOSSO_NRO 0000000101",
-                  "CTARECEB updated: DOCUMENTO 20482, VENCTO 15/01/2027, NOSSO_NRO 0000000102",
-                  "PDF written to " + pdf}));
+                  "CTARECEB atualizado: DOCUMENTO 20481, VENCTO 15/01/2027, NOSSO_NRO 0000000101",
+                  "CTARECEB atualizado: DOCUMENTO 20482, VENCTO 15/01/2027, NOSSO_NRO 0000000102",
+                  "PDF gravado em " + pdf}));
     EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{});
     // The write-backs happen before printing, as for the remittance.
     EXPECT_EQ(ReadErp(Database()).at(0).nosso_nro, "0000000101");
@@ -299,9 +299,9 @@ TEST_F(BatchRun, FailuresEndWithTheErrorBoxAndNoRemittance) {
         std::vector<std::string> written = {};
     };
     const std::string written_20481 =
-        "CTARECEB updated: DOCUMENTO 20481, VENCTO 15/01/2027, NOSSO_NRO 0000000101";
+        "CTARECEB atualizado: DOCUMENTO 20481, VENCTO 15/01/2027, NOSSO_NRO 0000000101";
     const std::string written_20482 =
-        "CTARECEB updated: DOCUMENTO 20482, VENCTO 15/01/2027, NOSSO_NRO 0000000102";
+        "CTARECEB atualizado: DOCUMENTO 20482, VENCTO 15/01/2027, NOSSO_NRO 0000000102";
     Row no_cnpj = BancoDoBrasilRow(1, "20481", "101");
     no_cnpj["CNPJ_EMPRESA"] = "";
     Row caixa1 = BancoDoBrasilRow(1, "20481", "101");
@@ -314,7 +314,9 @@ TEST_F(BatchRun, FailuresEndWithTheErrorBoxAndNoRemittance) {
     no_due_date["VENCIMENTO"] = QVariant();
     const std::vector<Case> cases = {
         {"empty table", {}, "Lista de Boletos está vazia"},
-        {"no CNPJ_EMPRESA", {no_cnpj}, "CNPJ deve ter 14 digitos. (Apenas numeros)"},
+        {"no CNPJ_EMPRESA",
+         {no_cnpj},
+         "Linha 1 (SEQUENCIA 1, DOCUMENTO 20481): CNPJ deve ter 14 digitos. (Apenas numeros)"},
         {"BANCO 104 on every row",
          {caixa1, caixa2},
          "Geracao do arquivo Remessa em 240 colunas não implementada para o banco Não "
@@ -326,7 +328,7 @@ TEST_F(BatchRun, FailuresEndWithTheErrorBoxAndNoRemittance) {
          {written_20481, written_20482}},
         {"null VENCIMENTO",
          {BancoDoBrasilRow(1, "20481", "101"), no_due_date},
-         "'  /  /  ' não é uma data válida",
+         "Linha 2 (SEQUENCIA 2, DOCUMENTO 20482): VENCIMENTO: vazio (é preciso uma data)",
          {written_20481}},
     };
     for (const Case& c : cases) {
@@ -346,7 +348,7 @@ TEST_F(BatchRun, AMissingDatabaseIsReportedInTheErrorBox) {
     const RunResult run = RunBatch(folder.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(kErrorBox + "Não foi possível abrir alias AUTOMACAO (QSQLITE " +
-                           Database() + "): database file not found"),
+                           Database() + "): arquivo do banco de dados não encontrado"),
               std::string::npos)
         << run.err;
 }
@@ -366,12 +368,13 @@ TEST_F(BatchRun, AnUnreachableErpWithholdsTheRemittanceAndEndsWithStatus3) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{});
     const std::string reason = ": Não foi possível abrir alias AUTOMAC (QSQLITE " +
-                               folder.File("servidor/erp.sqlite") + "): database file not found";
+                               folder.File("servidor/erp.sqlite") +
+                               "): arquivo do banco de dados não encontrado";
     EXPECT_EQ(
         ErrorLines(run.err),
         (std::vector<std::string>{
-            "warning: CTARECEB not updated for DOCUMENTO 20481, VENCTO 15/01/2027" + reason,
-            "warning: CTARECEB not updated for DOCUMENTO 20482, VENCTO 20/01/2027" + reason,
+            "aviso: CTARECEB não atualizado para DOCUMENTO 20481, VENCTO 15/01/2027" + reason,
+            "aviso: CTARECEB não atualizado para DOCUMENTO 20482, VENCTO 20/01/2027" + reason,
             kErrorBox + "Arquivo bancário não gerado: 2 títulos sem o nosso número gravado em "
                         "CTARECEB (DOCUMENTO 20481, VENCTO 15/01/2027; DOCUMENTO 20482, VENCTO "
                         "20/01/2027). Corrija o CTARECEB e execute de novo, ou use "
@@ -424,14 +427,28 @@ TEST(BatchProgram, OptionsHelpVersionAndMistakes) {
     TempFolder folder;
     const RunResult help = RunBatch(folder.path(), {"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: wexoboleto-batch", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Uso: wexoboleto-batch [opções]\n", 0), 0u) << help.out;
     const RunResult version = RunBatch(folder.path(), {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("wexoboleto-batch ", 0), 0u);
-    for (const std::vector<std::string>& wrong :
-         {std::vector<std::string>{"--bogus"}, {"--manual"}, {"--config"}}) {
-        const RunResult run = RunBatch(folder.path(), wrong);
-        EXPECT_EQ(run.status, 2) << wrong[0];
+    struct Wrong {
+        std::vector<std::string> options;
+        std::string message;
+    };
+    const std::vector<Wrong> wrongs = {
+        {{"--bogus"}, "opção desconhecida --bogus"},
+        {{"--manual"}, "--manual precisa de uma tela; não pode rodar sem janela"},
+        {{"--config"}, "--config: falta o valor"},
+        {{"--now", "15/12/2026"}, "--now: esperado AAAA-MM-DDTHH:MM:SS, recebido 15/12/2026"},
+        {{"--dir", "/nenhuma/pasta"}, "--dir: a pasta /nenhuma/pasta não existe"},
+    };
+    for (const Wrong& wrong : wrongs) {
+        SCOPED_TRACE(wrong.options[0]);
+        const RunResult run = RunBatch(folder.path(), wrong.options);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(ErrorLines(run.err),
+                  std::vector<std::string>{"wexoboleto-batch: " + wrong.message +
+                                           " (veja wexoboleto-batch --help)"});
         EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{});
     }
     const RunResult missing = RunBatch(folder.path(), {"--config", folder.File("none.ini")});

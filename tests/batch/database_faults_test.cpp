@@ -188,7 +188,7 @@ TEST(DatabaseFaults, AnErpTableThatCannotBeUpdatedIsOneWarningPerRow) {
         const RunResult run = RunBatch(folder.path());
 
         EXPECT_EQ(run.status, 3);
-        const std::string warning = "warning: CTARECEB not updated for DOCUMENTO ";
+        const std::string warning = "aviso: CTARECEB não atualizado para DOCUMENTO ";
         const std::string tail =
             ", VENCTO 15/01/2027: " + c.reason + " Não foi possível executar a instrução";
         EXPECT_EQ(ErrorLines(run.err),
@@ -218,7 +218,7 @@ TEST(DatabaseFaults, AnErpLockedByAnotherWriterIsOneWarningPerRow) {
 
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(run.status, 3);
-    const std::string warning = "warning: CTARECEB not updated for DOCUMENTO ";
+    const std::string warning = "aviso: CTARECEB não atualizado para DOCUMENTO ";
     const std::string tail =
         ", VENCTO 15/01/2027: database is locked Não foi possível executar a instrução";
     EXPECT_EQ(ErrorLines(run.err), (std::vector<std::string>{warning + "20481" + tail,

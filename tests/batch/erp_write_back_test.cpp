@@ -161,7 +161,7 @@ TEST_F(ErpWriteBack, AnUnreachableDatabaseFailsEveryQueuedRowWithItsReason) {
     ASSERT_EQ(outcomes.size(), 2u);
     for (const WriteBackOutcome& outcome : outcomes) {
         EXPECT_EQ(outcome.result, Result::kFailed);
-        EXPECT_NE(outcome.error.find("database file not found"), std::string::npos)
+        EXPECT_NE(outcome.error.find("arquivo do banco de dados não encontrado"), std::string::npos)
             << outcome.error;
     }
 }

@@ -392,14 +392,14 @@ TEST_F(Firebird, AWriteBackMatchingNoRowOrSeveralRowsStoresNothingForIt) {
     EXPECT_EQ(run.status, 3) << run.err;
     std::vector<std::string> warnings;
     for (const std::string& line : Lines(run.err)) {
-        if (line.starts_with("warning:")) warnings.push_back(line);
+        if (line.starts_with("aviso:")) warnings.push_back(line);
     }
     EXPECT_EQ(warnings, (std::vector<std::string>{
-                            "warning: nenhum título em CTARECEB para DOCUMENTO 77777, VENCTO "
+                            "aviso: nenhum título em CTARECEB para DOCUMENTO 77777, VENCTO "
                             "15/01/2027; NOSSO_NRO 0000000103 não foi gravado",
-                            "warning: nenhum título em CTARECEB para DOCUMENTO 88888, VENCTO "
+                            "aviso: nenhum título em CTARECEB para DOCUMENTO 88888, VENCTO "
                             "15/01/2027; NOSSO_NRO 0000000104 não foi gravado",
-                            "warning: 2 títulos em CTARECEB para DOCUMENTO 99999, VENCTO "
+                            "aviso: 2 títulos em CTARECEB para DOCUMENTO 99999, VENCTO "
                             "15/01/2027: correspondência ambígua, nenhum foi alterado; NOSSO_NRO "
                             "0000000105 não foi gravado",
                         }));
@@ -446,7 +446,7 @@ TEST_F(Firebird, AStoppedServerWithholdsTheRemittanceAndEndsWithStatus3) {
     EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{});
     std::vector<std::string> warned;
     for (const std::string& line : Lines(run.err)) {
-        const std::string prefix = "warning: CTARECEB not updated for DOCUMENTO ";
+        const std::string prefix = "aviso: CTARECEB não atualizado para DOCUMENTO ";
         if (line.starts_with(prefix)) warned.push_back(line.substr(prefix.size(), 5));
     }
     EXPECT_EQ(warned, (std::vector<std::string>{"20481", "20482"})) << run.err;

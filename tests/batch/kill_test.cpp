@@ -36,7 +36,7 @@ std::string NossoNumero(int i) {
     return Right(std::to_string(i), 10);
 }
 std::string Reported(int i) {
-    return "CTARECEB updated: DOCUMENTO " + Documento(i) + ", VENCTO 15/01/2027, NOSSO_NRO " +
+    return "CTARECEB atualizado: DOCUMENTO " + Documento(i) + ", VENCTO 15/01/2027, NOSSO_NRO " +
            NossoNumero(i);
 }
 
@@ -114,7 +114,7 @@ TEST(KilledBatch, LeavesNoPartialFileAndExactlyTheReportedWriteBacks) {
         // Reported write-backs come in table order, one line each.
         std::size_t reported = 0;
         for (const std::string& line : WholeLines(run.out)) {
-            if (line.rfind("CTARECEB updated: ", 0) != 0) continue;
+            if (line.rfind("CTARECEB atualizado: ", 0) != 0) continue;
             ASSERT_EQ(line, Reported(static_cast<int>(reported) + 1));
             ++reported;
         }

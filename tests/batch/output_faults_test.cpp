@@ -41,7 +41,7 @@ std::string NossoNumero(int i) {
 std::vector<std::string> WriteBacks(int count) {
     std::vector<std::string> lines;
     for (int i = 1; i <= count; ++i) {
-        lines.push_back("CTARECEB updated: DOCUMENTO " + std::to_string(30000 + i) +
+        lines.push_back("CTARECEB atualizado: DOCUMENTO " + std::to_string(30000 + i) +
                         ", VENCTO 15/01/2027, NOSSO_NRO " + NossoNumero(i));
     }
     return lines;

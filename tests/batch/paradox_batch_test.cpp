@@ -218,14 +218,15 @@ TEST_F(ParadoxBatch, WritesEveryTitleOfTheTableWithItsAccentsInWindows1252) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ErrorLines(run.err), std::vector<std::string>{});
     const std::string file = Remessa() + "/" + kRemittanceName;
-    EXPECT_EQ(Lines(run.out),
-              (std::vector<std::string>{
-                  "CTARECEB updated: DOCUMENTO NF4711/1, VENCTO 10/03/2026, NOSSO_NRO 0000000001",
-                  "CTARECEB updated: DOCUMENTO 4711/3, VENCTO 15/06/2026, NOSSO_NRO 0000000002",
-                  "CTARECEB updated: DOCUMENTO NF4720, VENCTO 30/09/2026, NOSSO_NRO 0000000003",
-                  "CTARECEB updated: DOCUMENTO NF4731/1, VENCTO 21/12/2026, NOSSO_NRO 0000000004",
-                  "CTARECEB updated: DOCUMENTO NF4799/2, VENCTO 15/01/2027, NOSSO_NRO 0000000005",
-                  "remittance written to " + file, kSuccess}));
+    EXPECT_EQ(
+        Lines(run.out),
+        (std::vector<std::string>{
+            "CTARECEB atualizado: DOCUMENTO NF4711/1, VENCTO 10/03/2026, NOSSO_NRO 0000000001",
+            "CTARECEB atualizado: DOCUMENTO 4711/3, VENCTO 15/06/2026, NOSSO_NRO 0000000002",
+            "CTARECEB atualizado: DOCUMENTO NF4720, VENCTO 30/09/2026, NOSSO_NRO 0000000003",
+            "CTARECEB atualizado: DOCUMENTO NF4731/1, VENCTO 21/12/2026, NOSSO_NRO 0000000004",
+            "CTARECEB atualizado: DOCUMENTO NF4799/2, VENCTO 15/01/2027, NOSSO_NRO 0000000005",
+            "arquivo remessa gravado em " + file, kSuccess}));
     EXPECT_EQ(RawRecords(file), ExpectedRemittance());
     EXPECT_EQ(ReadErp(Erp()), (std::vector<ErpRow>{
                                   {"4711/3", "2026-06-15", "0000000002", "0000000002"},
@@ -243,7 +244,9 @@ TEST_F(ParadoxBatch, TheErpsComposedNossoNumeroIsRefusedAtTheFirstRow) {
     const RunResult run = RunBatch(folder.path());
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(Contains(Lines(run.err), kErrorBox + "Tamanho Máximo do Nosso Número é: 10"))
+    EXPECT_TRUE(Contains(Lines(run.err), kErrorBox +
+                                             "Linha 1 (SEQUENCIA 1, DOCUMENTO NF4711/1): Tamanho "
+                                             "Máximo do Nosso Número é: 10"))
         << run.err;
     EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{});
 }
@@ -255,7 +258,7 @@ TEST_F(ParadoxBatch, AMissingMemoFileIsAWarningAndTheRunGoesOn) {
 
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ErrorLines(run.err),
-              std::vector<std::string>{"warning: " + Table().string() +
+              std::vector<std::string>{"aviso: " + Table().string() +
                                        ": memo file ZIROVUZUDADADAVIZWEXO.MB not found; memo and "
                                        "blob values kept outside the records are unavailable"});
     // The memos never reach the remittance: it is the same file.
@@ -304,10 +307,10 @@ TEST_F(ParadoxBatch, TheErpWriteBackCannotBeAParadoxFolder) {
     const auto err = ErrorLines(run.err);
     ASSERT_EQ(err.size(), 6u) << run.err;
     EXPECT_EQ(err[0],
-              "warning: CTARECEB not updated for DOCUMENTO NF4711/1, VENCTO 10/03/2026: Não foi "
+              "aviso: CTARECEB não atualizado para DOCUMENTO NF4711/1, VENCTO 10/03/2026: Não foi "
               "possível abrir alias AUTOMAC (PARADOX " +
                   Data().string() +
-                  "): Paradox files are read only; this alias needs an SQL driver");
+                  "): os arquivos Paradox são só de leitura; este alias precisa de um driver SQL");
 }
 
 // What each row stages: the memo split into lines, and the null row's empty texts.

@@ -228,11 +228,11 @@ TEST_F(Postgres, AWriteBackMatchingNoRowOrSeveralRowsStoresNothingForIt) {
     EXPECT_EQ(run.status, 3) << run.err;
     EXPECT_EQ(ErrorLines(run.err),
               (std::vector<std::string>{
-                  "warning: nenhum título em CTARECEB para DOCUMENTO 77777, VENCTO 15/01/2027; "
+                  "aviso: nenhum título em CTARECEB para DOCUMENTO 77777, VENCTO 15/01/2027; "
                   "NOSSO_NRO 0000000103 não foi gravado",
-                  "warning: nenhum título em CTARECEB para DOCUMENTO 88888, VENCTO 15/01/2027; "
+                  "aviso: nenhum título em CTARECEB para DOCUMENTO 88888, VENCTO 15/01/2027; "
                   "NOSSO_NRO 0000000104 não foi gravado",
-                  "warning: 2 títulos em CTARECEB para DOCUMENTO 99999, VENCTO 15/01/2027: "
+                  "aviso: 2 títulos em CTARECEB para DOCUMENTO 99999, VENCTO 15/01/2027: "
                   "correspondência ambígua, nenhum foi alterado; NOSSO_NRO 0000000105 não foi "
                   "gravado",
                   "Não foi Possivel Executar a Operação de Cobrança! Arquivo bancário não "
@@ -285,7 +285,7 @@ TEST_F(Postgres, AStoppedServerWithholdsTheRemittanceAndEndsWithStatus3) {
     EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{});
     int warnings = 0;
     for (const std::string& line : Lines(run.err)) {
-        if (line.rfind("warning: CTARECEB not updated for DOCUMENTO ", 0) == 0) ++warnings;
+        if (line.rfind("aviso: CTARECEB não atualizado para DOCUMENTO ", 0) == 0) ++warnings;
     }
     EXPECT_EQ(warnings, 2) << run.err;
     ASSERT_NO_FATAL_FAILURE(cluster.Start());

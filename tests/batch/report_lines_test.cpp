@@ -14,7 +14,7 @@ const std::string kErrorBox = "Não foi Possivel Executar a Operação de Cobran
 TEST(ReportLines, ControlCharactersOfDataAreShownEscaped) {
     TempFolder folder;
     const std::string database = folder.File("automacao.sqlite");
-    const std::string forging = "20481\nCTARECEB updated: DOCUMENTO 1";
+    const std::string forging = "20481\nCTARECEB atualizado: DOCUMENTO 1";
     const std::string clearing = "20482\x1b[2J\r";
     CreateDatabase(database,
                    {BancoDoBrasilRow(1, forging, "101"), BancoDoBrasilRow(2, clearing, "102")},
@@ -23,13 +23,13 @@ TEST(ReportLines, ControlCharactersOfDataAreShownEscaped) {
     const RunResult run = RunBatch(folder.path());
 
     EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(Lines(run.out),
-              std::vector<std::string>{"CTARECEB updated: DOCUMENTO 20481\\nCTARECEB updated: "
-                                       "DOCUMENTO 1, VENCTO 15/01/2027, NOSSO_NRO 0000000101"});
+    EXPECT_EQ(Lines(run.out), std::vector<std::string>{
+                                  "CTARECEB atualizado: DOCUMENTO 20481\\nCTARECEB atualizado: "
+                                  "DOCUMENTO 1, VENCTO 15/01/2027, NOSSO_NRO 0000000101"});
     EXPECT_EQ(
         ErrorLines(run.err),
         (std::vector<std::string>{
-            "warning: nenhum título em CTARECEB para DOCUMENTO 20482\\x1b[2J\\r, VENCTO "
+            "aviso: nenhum título em CTARECEB para DOCUMENTO 20482\\x1b[2J\\r, VENCTO "
             "15/01/2027; NOSSO_NRO 0000000102 não foi gravado",
             kErrorBox + "Arquivo bancário não gerado: 1 título sem o nosso número gravado em "
                         "CTARECEB (DOCUMENTO 20482\\x1b[2J\\r, VENCTO 15/01/2027). Corrija o "

@@ -83,7 +83,7 @@ class RecordingInterface : public UserInterface {
                                         const std::string&) override {
         return std::nullopt;
     }
-    void Warning(const std::string& text) override { events_.push_back("warning: " + text); }
+    void Warning(const std::string& text) override { events_.push_back("aviso: " + text); }
     void WriteBackDone(const std::string& text) override { events_.push_back(text); }
     void FileWritten(const std::string& what, const std::string& path) override {
         events_.push_back(what + " " + path);
@@ -148,7 +148,7 @@ class RunInProcess : public ::testing::Test {
     }
 
     static std::string Done(int i) {
-        return "CTARECEB updated: DOCUMENTO " + std::to_string(i) +
+        return "CTARECEB atualizado: DOCUMENTO " + std::to_string(i) +
                ", VENCTO 15/01/2027, NOSSO_NRO 0000000" + std::to_string(100 + i);
     }
 
@@ -164,7 +164,7 @@ TEST_F(RunInProcess, TheRemittanceComesAfterEveryWriteBackIsFinalAndReported) {
     EXPECT_EQ(Run(Rows(3)), kExitSuccess);
 
     EXPECT_EQ(events, (Events{"store 1", "store 2", "store 3", "flush, remittance files: 0",
-                              Done(1), Done(2), Done(3), "remittance " + Remittance(),
+                              Done(1), Done(2), Done(3), "arquivo remessa " + Remittance(),
                               "info: Geração Arquivo Bancário efetuado com Sucesso!"}));
     EXPECT_EQ(ReadRemittance(Remittance()).size(), 2u + 2 * 3 + 2u);
 }
@@ -185,17 +185,17 @@ TEST_F(RunInProcess, AWriteBackThatStoredNoRowWithholdsTheRemittance) {
     };
     const std::vector<Case> cases = {
         {"no row matched", [](FakeErp& erp) { erp.results["2"] = Result::kNoMatch; },
-         in_group("warning: nenhum título em CTARECEB para " + key +
+         in_group("aviso: nenhum título em CTARECEB para " + key +
                   "; NOSSO_NRO 0000000102 não foi gravado")},
         {"two rows matched", [](FakeErp& erp) { erp.results["2"] = Result::kAmbiguous; },
-         in_group("warning: 2 títulos em CTARECEB para " + key +
+         in_group("aviso: 2 títulos em CTARECEB para " + key +
                   ": correspondência ambígua, nenhum foi alterado; NOSSO_NRO 0000000102 não "
                   "foi gravado")},
         {"the update failed", [](FakeErp& erp) { erp.results["2"] = Result::kFailed; },
-         in_group("warning: CTARECEB not updated for " + key + ": disco cheio")},
+         in_group("aviso: CTARECEB não atualizado para " + key + ": disco cheio")},
         {"the ERP was out of reach",
          [](FakeErp& erp) { erp.unreachable = "2"; },
-         {"store 1", "store 2", "warning: CTARECEB not updated for " + key + ": conexão perdida",
+         {"store 1", "store 2", "aviso: CTARECEB não atualizado para " + key + ": conexão perdida",
           "store 3", "flush, remittance files: 0", Done(1), Done(3)}},
     };
     for (const bool allow_unmatched : {false, true}) {
@@ -209,7 +209,7 @@ TEST_F(RunInProcess, AWriteBackThatStoredNoRowWithholdsTheRemittance) {
 
             Events expected = c.events;
             if (allow_unmatched) {
-                expected.push_back("remittance " + Remittance());
+                expected.push_back("arquivo remessa " + Remittance());
                 expected.push_back(
                     "info: Arquivo bancário gerado, mas 1 título sem o nosso número gravado em "
                     "CTARECEB (veja os avisos).");
@@ -237,9 +237,11 @@ TEST_F(RunInProcess, ARowThatFailsMidRunKeepsTheWriteBacksBeforeIt) {
 
     EXPECT_EQ(Run(rows, 2), kExitFailure);
 
-    EXPECT_EQ(events, (Events{"store 1", "store 2", Done(1), Done(2), "store 3",
-                              "flush, remittance files: 0", Done(3),
-                              kErrorBox + "'' não é um valor válido"}));
+    EXPECT_EQ(events,
+              (Events{"store 1", "store 2", Done(1), Done(2), "store 3",
+                      "flush, remittance files: 0", Done(3),
+                      kErrorBox +
+                          "Linha 4 (SEQUENCIA 4, DOCUMENTO 4): VALOR: '' não é um valor válido"}));
     EXPECT_EQ(FilesIn(folder.File("remessa")), std::vector<std::string>{});
 }
 

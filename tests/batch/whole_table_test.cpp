@@ -27,12 +27,13 @@ TEST(WholeTable, RefusedTablesWriteNothing) {
         return std::vector<Row>{BancoDoBrasilRow(1, "20481", "101"),
                                 With(BancoDoBrasilRow(2, "20482", "102"), {{column, value}})};
     };
-    const std::string nosso =
-        "Campo NOSSO_NRO da tabela zirovuzudadadavizWEXO, linha 2 "
-        "(SEQUENCIA 2): ";
-    const std::string file_number =
-        "Campo NUM_ARQUIVO da tabela zirovuzudadadavizWEXO, linha 2 "
-        "(SEQUENCIA 2): ";
+    const std::string second_row = "Linha 2 (SEQUENCIA 2, DOCUMENTO 20482): ";
+    const std::string nosso = second_row + "NOSSO_NRO: ";
+    const std::string file_number = second_row + "NUM_ARQUIVO: ";
+    const std::string other_account =
+        " é de outra conta: a linha 1 (SEQUENCIA 1, DOCUMENTO 20481) tem ";
+    const std::string one_account =
+        "; um arquivo de remessa leva os títulos de um só banco e uma só conta";
     const std::string not_file_number =
         " não é um número de arquivo (apenas dígitos, até 2147483647)";
     const std::vector<Case> cases = {
@@ -53,40 +54,31 @@ TEST(WholeTable, RefusedTablesWriteNothing) {
         {"one title twice",
          {BancoDoBrasilRow(1, "20481", "101"), BancoDoBrasilRow(2, "20482", "102"),
           BancoDoBrasilRow(7, "20481", "103")},
-         "DOCUMENTO '20481' com VENCIMENTO 15/01/2027 aparece duas vezes na tabela "
-         "zirovuzudadadavizWEXO: linha 1 (SEQUENCIA 1) e linha 3 (SEQUENCIA 7); o CTARECEB "
-         "guardaria um só nosso número para os dois títulos"},
+         "Linha 3 (SEQUENCIA 7, DOCUMENTO 20481): DOCUMENTO '20481' com VENCIMENTO 15/01/2027 "
+         "já está na linha 1 (SEQUENCIA 1, DOCUMENTO 20481); o CTARECEB guardaria um só nosso "
+         "número para os dois títulos"},
         {"another agency",
          {BancoDoBrasilRow(1, "20481", "101"), BancoDoBrasilRow(2, "20482", "102"),
           With(BancoDoBrasilRow(3, "20483", "103"), {{"AGENCIA", "1234"}})},
-         "A linha 3 (SEQUENCIA 3) da tabela zirovuzudadadavizWEXO é de outra conta: AGENCIA "
-         "'1234', e a linha 1 (SEQUENCIA 1) tem '3064'; um arquivo de remessa leva os títulos "
-         "de um só banco e uma só conta"},
+         "Linha 3 (SEQUENCIA 3, DOCUMENTO 20483): AGENCIA '1234'" + other_account + "'3064'" +
+             one_account},
         {"another bank",
          {BancoDoBrasilRow(1, "20481", "101"),
           With(BancoDoBrasilRow(2, "20482", "102"), {{"BANCO", "104"}, {"AGENCIA", "0"}})},
-         "A linha 2 (SEQUENCIA 2) da tabela zirovuzudadadavizWEXO é de outra conta: BANCO "
-         "'104', e a linha 1 (SEQUENCIA 1) tem '001'; um arquivo de remessa leva os títulos de "
-         "um só banco e uma só conta"},
+         second_row + "BANCO '104'" + other_account + "'001'" + one_account},
         {"another account check digit",
          {BancoDoBrasilRow(1, "20481", "101"),
           With(BancoDoBrasilRow(2, "20482", "102"), {{"DIGITO_CONTA", "X"}})},
-         "A linha 2 (SEQUENCIA 2) da tabela zirovuzudadadavizWEXO é de outra conta: "
-         "DIGITO_CONTA 'X', e a linha 1 (SEQUENCIA 1) tem '6'; um arquivo de remessa leva os "
-         "títulos de um só banco e uma só conta"},
+         second_row + "DIGITO_CONTA 'X'" + other_account + "'6'" + one_account},
         {"another convênio",
          {BancoDoBrasilRow(1, "20481", "101"),
           With(BancoDoBrasilRow(2, "20482", "102"), {{"CONVENIO", "2345679"}})},
-         "A linha 2 (SEQUENCIA 2) da tabela zirovuzudadadavizWEXO é de outra conta: CONVENIO "
-         "'2345679', e a linha 1 (SEQUENCIA 1) tem '2345678'; um arquivo de remessa leva os "
-         "títulos de um só banco e uma só conta"},
+         second_row + "CONVENIO '2345679'" + other_account + "'2345678'" + one_account},
         {"another beneficiary",
          {BancoDoBrasilRow(1, "20481", "101"),
           With(BancoDoBrasilRow(2, "20482", "102"), {{"CNPJ_EMPRESA", "11.444.777/0001-61"}})},
-         "A linha 2 (SEQUENCIA 2) da tabela zirovuzudadadavizWEXO é de outra conta: "
-         "CNPJ_EMPRESA '11.444.777/0001-61', e a linha 1 (SEQUENCIA 1) tem "
-         "'11.222.333/0001-81'; um arquivo de remessa leva os títulos de um só banco e uma só "
-         "conta"},
+         second_row + "CNPJ_EMPRESA '11.444.777/0001-61'" + other_account + "'11.222.333/0001-81'" +
+             one_account},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

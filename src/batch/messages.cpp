@@ -1,0 +1,140 @@
+#include "batch/messages.hpp"
+
+#include "util/text.hpp"
+
+namespace wexo::batch_text {
+namespace {
+
+// How many withheld rows the error box names; the warnings before it name every one.
+constexpr std::size_t kRowsNamed = 10;
+
+std::string Named(const std::string& column, const std::string& value, const char* empty) {
+    return column + " " + (value.empty() ? std::string(empty) : EscapeControls(value));
+}
+
+}  // namespace
+
+std::string RowName(std::size_t position, const std::string& sequencia,
+                    const std::string& documento) {
+    return "linha " + GroupThousands(static_cast<std::int64_t>(position)) + " (" +
+           Named("SEQUENCIA", sequencia, "vazia") + ", " + Named("DOCUMENTO", documento, "vazio") +
+           ")";
+}
+
+std::string AtRow(const std::string& row_name, const std::string& text) {
+    // Row names start with the lower-case "linha" of a name inside a sentence.
+    return (row_name.rfind("linha", 0) == 0 ? "L" + row_name.substr(1) : row_name) + ": " + text;
+}
+
+std::string Quoted(const std::string& value) {
+    return "'" + EscapeControls(value) + "'";
+}
+
+std::string NotAValue(const std::string& column, const std::string& text) {
+    return column + ": " + Quoted(text) + " não é um valor válido";
+}
+
+std::string NotADate(const std::string& column, const std::string& text) {
+    return column + ": " + Quoted(text) + " não é uma data válida";
+}
+
+std::string NoDate(const std::string& column) {
+    return column + ": vazio (é preciso uma data)";
+}
+
+std::string NotANumber(const std::string& column, const std::string& text) {
+    return column + ": " + Quoted(text) + " não é um número";
+}
+
+std::string DateOutOfRange(const std::string& column, const std::string& date,
+                           const std::string& read_back) {
+    return column + ": a data " + date + " não cabe no formato dd/mm/aa (seria lida como " +
+           read_back + ")";
+}
+
+std::string Titles(std::size_t count) {
+    return count == 1 ? "1 título" : GroupThousands(static_cast<std::int64_t>(count)) + " títulos";
+}
+
+std::string WriteBackKey(const std::string& documento, const std::string& vencimento) {
+    return "DOCUMENTO " + EscapeControls(documento) + ", VENCTO " +
+           (vencimento.empty() ? "(sem data)" : vencimento);
+}
+
+std::string WriteBackDone(const std::string& key, const std::string& nosso_numero) {
+    return "CTARECEB atualizado: " + key + ", NOSSO_NRO " + nosso_numero;
+}
+
+std::string WriteBackNoMatch(const std::string& key, const std::string& nosso_numero) {
+    return "nenhum título em CTARECEB para " + key + "; NOSSO_NRO " + nosso_numero +
+           " não foi gravado";
+}
+
+std::string WriteBackAmbiguous(const std::string& key, long long rows,
+                               const std::string& nosso_numero) {
+    return std::to_string(rows) + " títulos em CTARECEB para " + key +
+           ": correspondência ambígua, nenhum foi alterado; NOSSO_NRO " + nosso_numero +
+           " não foi gravado";
+}
+
+std::string WriteBackFailed(const std::string& key, const std::string& reason) {
+    return "CTARECEB não atualizado para " + key + ": " + reason;
+}
+
+std::string WithheldForWriteBacks(const std::string& output, const std::vector<std::string>& keys) {
+    std::string list;
+    for (std::size_t i = 0; i < keys.size() && i < kRowsNamed; ++i)
+        list += (i == 0 ? "" : "; ") + keys[i];
+    if (keys.size() > kRowsNamed) list += "; e mais " + std::to_string(keys.size() - kRowsNamed);
+    return output + ": " + Titles(keys.size()) + " sem o nosso número gravado em CTARECEB (" +
+           list +
+           "). Corrija o CTARECEB e execute de novo, ou use --allow-unmatched para gerar assim "
+           "mesmo.";
+}
+
+std::string WithheldForStdout(const std::string& output, const std::string& error) {
+    return output + ": a saída padrão falhou (" + error +
+           "); os nossos números gravados em CTARECEB não puderam ser informados.";
+}
+
+std::string RemittanceDoneWithUnstored(std::size_t unstored) {
+    return "Arquivo bancário gerado, mas " + Titles(unstored) +
+           " sem o nosso número gravado em CTARECEB (veja os avisos).";
+}
+
+std::string AliasWhere(const std::string& alias, const std::string& driver,
+                       const std::string& database, const std::string& host) {
+    std::string where = driver + " " + database;
+    if (!host.empty()) where += " em " + host;
+    return "alias " + alias + " (" + where + ")";
+}
+
+std::string CannotOpen(const std::string& where, const std::string& reason) {
+    return "Não foi possível abrir " + where + ": " + reason;
+}
+
+std::string DriverMissing(const std::string& driver) {
+    return "o driver " + driver + " não está instalado";
+}
+
+std::string MissingValue(const std::string& option) {
+    return option + ": falta o valor";
+}
+
+std::string UnknownOption(const std::string& option) {
+    return "opção desconhecida " + option;
+}
+
+std::string NoSuchFolder(const std::string& folder) {
+    return "--dir: a pasta " + folder + " não existe";
+}
+
+std::string BadClock(const std::string& text) {
+    return "--now: esperado AAAA-MM-DDTHH:MM:SS, recebido " + text;
+}
+
+std::string StdoutFailed(const std::string& error) {
+    return "wexoboleto-batch: não foi possível escrever na saída padrão: " + error;
+}
+
+}  // namespace wexo::batch_text

@@ -1,0 +1,103 @@
+// Everything the batch program says to a person, in one place so the wording can be read at
+// once: Brazilian Portuguese throughout. The texts of the engine and the banks stay where the
+// banks raise them; data inside a text (a DOCUMENTO, a path) is shown with its control
+// characters escaped.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace wexo::batch_text {
+
+// The error box's heading; the reason follows after two carriage returns.
+inline constexpr const char* kErrorBox = "Não foi Possivel Executar a Operação de Cobrança!";
+// The information box after the remittance file was written.
+inline constexpr const char* kRemittanceDone = "Geração Arquivo Bancário efetuado com Sucesso!";
+// The status line of the window while the batch runs.
+inline constexpr const char* kRunning = "Processando Cobrança.....";
+
+// A row of the integration table, by its place in the run (1 for the first row read), its
+// SEQUENCIA and its DOCUMENTO: "linha 4.321 (SEQUENCIA 4321, DOCUMENTO 20481/2)".
+std::string RowName(std::size_t position, const std::string& sequencia,
+                    const std::string& documento);
+// A message about that row: "Linha 4.321 (…): " and the text.
+std::string AtRow(const std::string& row_name, const std::string& text);
+
+// A text value as a message quotes it: 'value', controls escaped.
+std::string Quoted(const std::string& value);
+
+// Conversions of a row's values: "VALOR: '' não é um valor válido".
+std::string NotAValue(const std::string& column, const std::string& text);
+std::string NotADate(const std::string& column, const std::string& text);
+std::string NoDate(const std::string& column);
+std::string NotANumber(const std::string& column, const std::string& text);
+std::string DateOutOfRange(const std::string& column, const std::string& date,
+                           const std::string& read_back);
+
+// "1 título", "2 títulos".
+std::string Titles(std::size_t count);
+
+// The ERP's write-backs. key is "DOCUMENTO …, VENCTO …" as WriteBackKey gives it.
+std::string WriteBackKey(const std::string& documento, const std::string& vencimento);
+std::string WriteBackDone(const std::string& key, const std::string& nosso_numero);
+std::string WriteBackNoMatch(const std::string& key, const std::string& nosso_numero);
+std::string WriteBackAmbiguous(const std::string& key, long long rows,
+                               const std::string& nosso_numero);
+std::string WriteBackFailed(const std::string& key, const std::string& reason);
+
+// Why the bank file or the printout was withheld (output names which); keys lists the rows.
+inline constexpr const char* kRemittanceWithheld = "Arquivo bancário não gerado";
+inline constexpr const char* kPrintoutWithheld = "Boletos não impressos";
+std::string WithheldForWriteBacks(const std::string& output, const std::vector<std::string>& keys);
+std::string WithheldForStdout(const std::string& output, const std::string& error);
+// The closing box of --allow-unmatched.
+std::string RemittanceDoneWithUnstored(std::size_t unstored);
+
+// The databases of the aliases. where is "alias AUTOMAC (QPSQL erp em db.exemplo)".
+std::string AliasWhere(const std::string& alias, const std::string& driver,
+                       const std::string& database, const std::string& host);
+std::string CannotOpen(const std::string& where, const std::string& reason);
+inline constexpr const char* kParadoxReadOnly =
+    "os arquivos Paradox são só de leitura; este alias precisa de um driver SQL";
+std::string DriverMissing(const std::string& driver);
+inline constexpr const char* kDatabaseFileMissing = "arquivo do banco de dados não encontrado";
+inline constexpr const char* kUnknownDatabaseError = "erro desconhecido do banco de dados";
+
+// The program's --help text.
+inline constexpr const char* kHelp =
+    "Uso: wexoboleto-batch [opções]\n\n"
+    "Lê a tabela de integração (alias AUTOMACAO), cria um boleto por linha, grava o nosso\n"
+    "número de cada um no ERP (alias AUTOMAC, tabela CTARECEB), depois grava o arquivo\n"
+    "remessa ou imprime os boletos, e termina.\n\n"
+    "  --headless     sem janela: as mensagens viram linhas na saída padrão e na saída de\n"
+    "                 erros, e os boletos vão para o arquivo PDF (automático sem tela)\n"
+    "  --manual       abre a janela com os campos e os comandos; não executa o lote\n"
+    "  --allow-unmatched  grava a remessa ou imprime os boletos mesmo quando algum nosso\n"
+    "                 número não pôde ser gravado no CTARECEB (o status continua 3)\n"
+    "  --config ARQUIVO  o arquivo INI dos aliases (padrão: wexoboleto-batch.ini na pasta\n"
+    "                 do programa; sem ele, os dois aliases são o automacao.sqlite de lá)\n"
+    "  --dir PASTA    a pasta do programa (padrão: a pasta do executável)\n"
+    "  --now AAAA-MM-DDTHH:MM:SS  fixa o relógio\n"
+    "  --help         este texto\n"
+    "  --version      a versão\n\n"
+    "Status de saída: 0 concluído, 1 falhou (mensagem de erro; também quando a saída padrão\n"
+    "não pode ser gravada), 2 opções erradas, 3 algum nosso número não foi gravado no\n"
+    "CTARECEB (avisos na saída de erros); então nenhuma remessa é gravada e nada é\n"
+    "impresso, a menos que --allow-unmatched.\n";
+
+// Wrong options, each followed by UsageHint.
+std::string MissingValue(const std::string& option);
+std::string UnknownOption(const std::string& option);
+std::string NoSuchFolder(const std::string& folder);
+std::string BadClock(const std::string& text);
+inline constexpr const char* kManualNeedsDisplay =
+    "--manual precisa de uma tela; não pode rodar sem janela";
+inline constexpr const char* kUsageHint = " (veja wexoboleto-batch --help)";
+
+// Standard output that the caller closed or that cannot take a line.
+inline constexpr const char* kStdoutClosed =
+    "wexoboleto-batch: a saída padrão está fechada; nada foi feito";
+std::string StdoutFailed(const std::string& error);
+
+}  // namespace wexo::batch_text
