@@ -4,9 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
-#include <map>
-#include <set>
-#include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "engine/boleto.hpp"
@@ -58,7 +56,7 @@ class ObjectReader {
     const json& value_;
     std::string place_;
     bool collecting_;
-    std::vector<std::string> known_;
+    std::vector<std::string_view> known_;  // the literals given to Take
 };
 
 // Refuses unknown keys before anything is assigned, then reads the object with body.
@@ -292,37 +290,128 @@ void LoadTitulo(const json& v, const std::string& place, TWexoBoleto& engine) {
     });
 }
 
+// Builds the document as the parser reads it and stops at the first key its object already
+// holds: a key given twice would silently take its last value, so the file is ambiguous. One
+// look-up per key in the object being built keeps reading linear in the size of the file.
+class UniqueKeyDocument : public json::json_sax_t {
+  public:
+    explicit UniqueKeyDocument(json& root) : root_(root) {}
+
+    // The parser's message when the text is no JSON; empty otherwise.
+    const std::string& Error() const { return error_; }
+    // The place of the first key given twice ("Titulos[3].Sacado.NomeSacado"); empty if none.
+    const std::string& Duplicate() const { return duplicate_; }
+
+    bool null() override { return Put(nullptr) != nullptr; }
+    bool boolean(bool value) override { return Put(value) != nullptr; }
+    bool number_integer(json::number_integer_t value) override { return Put(value) != nullptr; }
+    bool number_unsigned(json::number_unsigned_t value) override { return Put(value) != nullptr; }
+    bool number_float(json::number_float_t value, const json::string_t&) override {
+        return Put(value) != nullptr;
+    }
+    bool string(json::string_t& value) override { return Put(std::move(value)) != nullptr; }
+    bool binary(json::binary_t& value) override {
+        return Put(json::binary(std::move(value))) != nullptr;
+    }
+
+    bool start_object(std::size_t) override {
+        open_.push_back({Put(json::value_t::object), nullptr});
+        return true;
+    }
+    bool key(json::string_t& name) override {
+        auto& members = open_.back().value->get_ref<json::object_t&>();
+        const auto [member, added] = members.try_emplace(name);
+        if (!added) {
+            duplicate_ = PlaceOf(name);
+            return false;
+        }
+        open_.back().last_key = &member->first;
+        next_member_ = &member->second;
+        return true;
+    }
+    bool end_object() override {
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        open_.push_back({Put(json::value_t::array), nullptr});
+        return true;
+    }
+    bool end_array() override {
+        open_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const json::exception& e) override {
+        error_ = e.what();
+        return false;
+    }
+
+  private:
+    // An object or array being filled, and the key of its latest member.
+    struct Open {
+        json* value;
+        const std::string* last_key;
+    };
+
+    // Stores value where the parser is: the root, the end of the open array or the member whose
+    // key came last. Pointers stay valid: a container grows only while it is the innermost one.
+    json* Put(json&& value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        json& container = *open_.back().value;
+        if (container.is_array()) {
+            auto& items = container.get_ref<json::array_t&>();
+            items.push_back(std::move(value));
+            return &items.back();
+        }
+        *next_member_ = std::move(value);
+        return next_member_;
+    }
+
+    // The path to key in the innermost object, as the input's other messages name places.
+    std::string PlaceOf(const std::string& key) const {
+        std::string place;
+        for (std::size_t i = 0; i + 1 < open_.size(); ++i) {
+            const json& container = *open_[i].value;
+            if (container.is_array()) {
+                place += "[" + std::to_string(container.size() - 1) + "]";
+            } else {
+                place += (place.empty() ? "" : ".") + *open_[i].last_key;
+            }
+        }
+        return place + (place.empty() ? "" : ".") + key;
+    }
+
+    json& root_;
+    std::vector<Open> open_;
+    json* next_member_ = nullptr;
+    std::string error_;
+    std::string duplicate_;
+};
+
 }  // namespace
 
 nlohmann::json ReadInputFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw InputError(path + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    // A key given twice would silently take its last value: the file is ambiguous, so it is
-    // refused. One set of keys per object being read, innermost last.
-    std::vector<std::set<std::string>> keys_seen;
-    std::string duplicate;
-    const json::parser_callback_t refuse_duplicates = [&](int, json::parse_event_t event,
-                                                          json& parsed) {
-        if (event == json::parse_event_t::object_start) {
-            keys_seen.emplace_back();
-        } else if (event == json::parse_event_t::object_end) {
-            keys_seen.pop_back();
-        } else if (event == json::parse_event_t::key && duplicate.empty() &&
-                   !keys_seen.back().insert(parsed.get<std::string>()).second) {
-            duplicate = parsed.get<std::string>();
-        }
-        return true;
-    };
-    json doc;
-    try {
-        doc = json::parse(buffer.str(), refuse_duplicates);
-    } catch (const json::exception& e) {
-        // Besides syntax errors: a number beyond what a double holds (1e400).
-        throw InputError(path + ": invalid JSON: " + e.what());
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) text.resize(static_cast<std::size_t>(size));
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        throw InputError(path + ": cannot be read");
     }
-    if (!duplicate.empty()) throw InputError(path + ": key \"" + duplicate + "\" given twice");
+    json doc;
+    UniqueKeyDocument reader(doc);
+    json::sax_parse(text, &reader);
+    // Besides syntax errors: a number beyond what a double holds (1e400).
+    if (!reader.Error().empty()) throw InputError(path + ": invalid JSON: " + reader.Error());
+    if (!reader.Duplicate().empty()) {
+        throw InputError(path + ": " + reader.Duplicate() + ": key given twice");
+    }
     return doc;
 }
 
