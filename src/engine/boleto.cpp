@@ -1,25 +1,16 @@
 #include "engine/boleto.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "engine/banco_class.hpp"
 #include "engine/boleto_fc.hpp"
-#include "util/cp1252.hpp"
+#include "engine/remittance_file.hpp"
 #include "util/error.hpp"
-#include "util/file_claim.hpp"
 #include "util/paths.hpp"
 #include "util/text.hpp"
 
@@ -38,16 +29,6 @@ void AssignPath(const std::string& value, std::string& folder, std::string& name
     const std::string new_name = Trim(parts.name);
     if (!new_folder.empty()) folder = StripTrailingDelims(new_folder);
     if (!new_name.empty()) name = new_name;
-}
-
-// The bytes written so far reach the disk: a file the program reported written survives a
-// crash of the machine.
-bool SyncToDisk(std::FILE* file) {
-#ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
-#else
-    return ::fsync(::fileno(file)) == 0;
-#endif
 }
 
 // Refuses a file whose record numbers would not fit their fields, before anything is written:
@@ -255,97 +236,6 @@ void TWexoBoleto::GenerateHTML() {
     RequireComponent();
     ChecarDadosObrigatorios();
     boleto_fc_->GenerateHTML();
-}
-
-RemittanceFileWriter::RemittanceFileWriter(std::vector<std::string> names, Naming naming)
-    : names_(std::move(names)), naming_(naming) {
-    if (names_.empty() || (naming_ == Naming::kReplace && names_.size() != 1)) {
-        throw std::logic_error("RemittanceFileWriter: one name to replace, or names to claim");
-    }
-    for (std::string& name : names_)
-        name = NativePath(name);
-    file_ = CreateTemporaryBeside(names_.front(), temporary_);
-    if (file_ == nullptr) {
-        throw Error("Não foi possível gravar o arquivo remessa " + EscapeControls(names_.front()) +
-                    ": " + std::strerror(errno));
-    }
-    buffer_.reserve(1 << 16);
-}
-
-RemittanceFileWriter::~RemittanceFileWriter() {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-        std::remove(temporary_.c_str());
-    }
-}
-
-void RemittanceFileWriter::Fail(const std::string& reason) {
-    std::fclose(file_);
-    file_ = nullptr;
-    std::remove(temporary_.c_str());
-    throw Error("Não foi possível gravar o arquivo remessa " + EscapeControls(names_.front()) +
-                ": " + reason);
-}
-
-void RemittanceFileWriter::Write(const std::string& entry) {
-    if (file_ == nullptr) throw std::logic_error("remittance file already closed");
-    AppendUtf8AsCp1252(buffer_, entry);
-    buffer_ += "\r\n";
-    if (buffer_.size() >= (1 << 16)) {
-        if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
-            Fail(std::strerror(errno));
-        }
-        buffer_.clear();
-    }
-}
-
-std::string RemittanceFileWriter::Commit() {
-    if (file_ == nullptr) throw std::logic_error("remittance file already closed");
-    if ((!buffer_.empty() &&
-         std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) ||
-        std::fflush(file_) != 0 || !SyncToDisk(file_)) {
-        Fail(std::strerror(errno));
-    }
-    const int closed = std::fclose(file_);
-    file_ = nullptr;
-    if (closed != 0) {
-        std::remove(temporary_.c_str());
-        throw Error("Não foi possível gravar o arquivo remessa " + EscapeControls(names_.front()) +
-                    ": " + std::strerror(errno));
-    }
-    std::string named;
-    std::string tried = names_.front();
-    std::error_code ec;
-    if (naming_ == Naming::kReplace) {
-        if (ReplaceFile(temporary_, tried, ec)) named = tried;
-    } else {
-        for (const std::string& name : names_) {
-            tried = name;
-            if (ClaimFileName(temporary_, name, ec)) {
-                named = name;
-                break;
-            }
-            if (ec) break;
-        }
-    }
-    if (named.empty()) {
-        std::remove(temporary_.c_str());
-        if (!ec) return {};
-        throw Error("Não foi possível gravar o arquivo remessa " + EscapeControls(tried) + ": " +
-                    ec.message());
-    }
-    if (!SyncFolderOf(named, ec)) {
-        throw Error("Não foi possível gravar o arquivo remessa " + EscapeControls(named) + ": " +
-                    ec.message());
-    }
-    return named;
-}
-
-void SaveRemittanceFile(const std::string& path, const TRemittanceLines& lines) {
-    RemittanceFileWriter file(path);
-    for (const std::string& entry : lines.Entries())
-        file.Write(entry);
-    file.Commit();
 }
 
 }  // namespace wexo

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/banco_class.hpp"
+#include "engine/remittance_file.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace wexo {
