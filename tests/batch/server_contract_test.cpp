@@ -1,0 +1,217 @@
+// The batch against each real database server it supports, one scenario at a time: the same
+// promises on every server. A machine without a server's programs or Qt driver skips that
+// server's runs.
+#include <gtest/gtest.h>
+
+#include <QSqlError>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "batch_support.hpp"
+#include "database_server.hpp"
+
+namespace wexo::test {
+namespace {
+
+struct ServerKind {
+    const char* name;
+    std::function<std::unique_ptr<DatabaseServer>()> make;
+    // A server whose first start fails on this machine is skipped rather than failed: its
+    // private instance needs more of the installation than its presence shows.
+    bool skip_when_start_fails;
+};
+
+void PrintTo(const ServerKind& kind, std::ostream* os) {
+    *os << kind.name;
+}
+
+class ServerContract : public ::testing::TestWithParam<ServerKind> {
+  protected:
+    void SetUp() override {
+        EnsureApplication();
+        server = GetParam().make();
+        if (const std::string why = server->Unavailable(); !why.empty()) GTEST_SKIP() << why;
+        if (const std::string failed = server->Start(); !failed.empty()) {
+            if (GetParam().skip_when_start_fails) GTEST_SKIP() << "no private server: " << failed;
+            FAIL() << failed;
+        }
+    }
+
+    void Fill(const std::vector<Row>& rows, const std::vector<ErpRow>& erp) {
+        {
+            QSqlDatabase db = server->Connect(QStringLiteral("server-fill"));
+            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+            FillDatabase(db, rows, erp, server->FloatType(), server->MemoType());
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("server-fill"));
+    }
+
+    std::vector<ErpRow> ServerErp() {
+        std::vector<ErpRow> out;
+        {
+            QSqlDatabase db = server->Connect(QStringLiteral("server-read"));
+            if (!db.open()) throw std::runtime_error("cannot reach the server");
+            out = ReadErp(db);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("server-read"));
+        return out;
+    }
+
+    // Both tables on the server, or only CTARECEB there (the integration table in SQLite).
+    void WriteIni(bool integration_table_on_server) {
+        std::ofstream(folder.File("wexoboleto-batch.ini"))
+            << (integration_table_on_server ? server->IniSection("AUTOMACAO")
+                                            : std::string(kLocalIntegrationTable))
+            << server->IniSection("AUTOMAC");
+    }
+
+    // Whatever happens, no password is written anywhere.
+    RunResult Run(const std::string& password) {
+        return RunBatchWithPassword(folder.path(), password, server->Password());
+    }
+
+    std::string Remessa() const { return folder.File("remessa"); }
+
+    TempFolder folder;
+    std::unique_ptr<DatabaseServer> server;
+};
+
+TEST_P(ServerContract, RunsEndToEndOnTheServer) {
+    Row second = BancoDoBrasilRow(2, "20482", "102");
+    second["VENCIMENTO"] = "2027-01-20";
+    second["VALOR"] = 389.9;
+    Fill({BancoDoBrasilRow(1, "20481", "101"), second, BancoDoBrasilRow(3, "30999", "7")},
+         {{"20481", "2027-01-15", "", ""},
+          {"20481", "2027-02-15", "", ""},
+          {"20482", "2027-01-20", "", ""},
+          {"30999", "2027-01-15", "", ""}});
+    WriteIni(true);
+
+    const RunResult run = Run(server->Password());
+
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto records = ReadRemittance(Remessa() + "/CB000012_14_7_30.rem");
+    ASSERT_EQ(records.size(), 2u + 3 * 2 + 2);
+    // The rows came from the server in SEQUENCIA order with their values and dates; the
+    // payer's accented name came through the connection intact.
+    EXPECT_EQ(Slice(records[2], 63, 100), "20481000" + Blanks(7) + "15012027" + "000000000125000");
+    EXPECT_EQ(Slice(records[4], 63, 100), "20482000" + Blanks(7) + "20012027" + "000000000038990");
+    EXPECT_EQ(Slice(records[6], 63, 100), "30999000" + Blanks(7) + "15012027" + "000000000125000");
+    EXPECT_EQ(Slice(records[3], 34, 73), Left("José Antônio Gonçalves", 40));
+    EXPECT_EQ(ServerErp(), (std::vector<ErpRow>{
+                               {"20481", "2027-01-15", "0000000101", "0000000101"},
+                               {"20481", "2027-02-15", "(null)", "(null)"},
+                               {"20482", "2027-01-20", "0000000102", "0000000102"},
+                               {"30999", "2027-01-15", "0000000007", "0000000007"},
+                           }));
+}
+
+// The server's count of changed rows decides: no row and several rows (undone) are warnings.
+TEST_P(ServerContract, AWriteBackMatchingNoRowOrSeveralRowsStoresNothingForIt) {
+    // 77777 is in the ERP under another due date only, 88888 not at all, 99999 twice.
+    Fill({BancoDoBrasilRow(1, "20481", "101"), BancoDoBrasilRow(2, "77777", "103"),
+          BancoDoBrasilRow(3, "88888", "104"), BancoDoBrasilRow(4, "99999", "105")},
+         {{"20481", "2027-01-15", "", ""},
+          {"77777", "2027-02-15", "", ""},
+          {"99999", "2027-01-15", "", ""},
+          {"99999", "2027-01-15", "", ""}});
+    WriteIni(true);
+
+    const RunResult run = Run(server->Password());
+
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(ErrorLines(run.err),
+              (std::vector<std::string>{
+                  "aviso: nenhum título em CTARECEB para DOCUMENTO 77777, VENCTO 15/01/2027; "
+                  "NOSSO_NRO 0000000103 não foi gravado",
+                  "aviso: nenhum título em CTARECEB para DOCUMENTO 88888, VENCTO 15/01/2027; "
+                  "NOSSO_NRO 0000000104 não foi gravado",
+                  "aviso: 2 títulos em CTARECEB para DOCUMENTO 99999, VENCTO 15/01/2027: "
+                  "correspondência ambígua, nenhum foi alterado; NOSSO_NRO 0000000105 não foi "
+                  "gravado",
+                  "Não foi Possivel Executar a Operação de Cobrança! Arquivo bancário não "
+                  "gerado: 3 títulos sem o nosso número gravado em CTARECEB (DOCUMENTO 77777, "
+                  "VENCTO 15/01/2027; DOCUMENTO 88888, VENCTO 15/01/2027; DOCUMENTO 99999, "
+                  "VENCTO 15/01/2027). Corrija o CTARECEB e execute de novo, ou use "
+                  "--allow-unmatched para gerar assim mesmo.",
+              }));
+    EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{});
+    EXPECT_EQ(ServerErp(), (std::vector<ErpRow>{
+                               {"20481", "2027-01-15", "0000000101", "0000000101"},
+                               {"77777", "2027-02-15", "(null)", "(null)"},
+                               {"99999", "2027-01-15", "(null)", "(null)"},
+                               {"99999", "2027-01-15", "(null)", "(null)"},
+                           }));
+}
+
+TEST_P(ServerContract, QuotesAndASemicolonInDocumentoChangeOnlyTheirOwnRow) {
+    const std::string hostile = "47' OR '1'='1\";--";
+    Fill({BancoDoBrasilRow(1, hostile, "55")}, {{hostile, "2027-01-15", "", ""},
+                                                {"47", "2027-01-15", "", ""},
+                                                {"48", "2027-01-15", "", ""}});
+    WriteIni(true);
+
+    const RunResult run = Run(server->Password());
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ServerErp(), (std::vector<ErpRow>{
+                               {"47", "2027-01-15", "(null)", "(null)"},
+                               {hostile, "2027-01-15", "0000000055", "0000000055"},
+                               {"48", "2027-01-15", "(null)", "(null)"},
+                           }));
+}
+
+TEST_P(ServerContract, AStoppedServerWithholdsTheRemittanceAndEndsWithStatus3) {
+    Row second = BancoDoBrasilRow(2, "20482", "102");
+    second["VENCIMENTO"] = "2027-01-20";
+    CreateDatabase(folder.File("automacao.sqlite"), {BancoDoBrasilRow(1, "20481", "101"), second},
+                   {});
+    Fill({}, {{"20481", "2027-01-15", "", ""}, {"20482", "2027-01-20", "", ""}});
+    WriteIni(false);
+    server->Stop();
+
+    const RunResult run = Run(server->Password());
+
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{});
+    std::vector<std::string> warned;
+    for (const std::string& line : Lines(run.err)) {
+        const std::string prefix = "aviso: CTARECEB não atualizado para DOCUMENTO ";
+        if (line.starts_with(prefix)) warned.push_back(line.substr(prefix.size(), 5));
+    }
+    EXPECT_EQ(warned, (std::vector<std::string>{"20481", "20482"})) << run.err;
+    ASSERT_EQ(server->Start(), "");
+    EXPECT_EQ(ServerErp(), (std::vector<ErpRow>{{"20481", "2027-01-15", "(null)", "(null)"},
+                                                {"20482", "2027-01-20", "(null)", "(null)"}}));
+}
+
+TEST_P(ServerContract, AFailedLoginNeverShowsThePassword) {
+    CreateDatabase(folder.File("automacao.sqlite"), {BancoDoBrasilRow(1, "20481", "101")}, {});
+    Fill({}, {{"20481", "2027-01-15", "", ""}});
+    WriteIni(false);
+
+    const std::string wrong = "wrong" + server->Password().substr(2);
+    const RunResult erp_refused = Run(wrong);
+    EXPECT_EQ(erp_refused.status, 3);
+    EXPECT_NE(erp_refused.err.find(server->RefusedLoginText()), std::string::npos)
+        << erp_refused.err;
+
+    // The same with the integration table on the server: the error box instead.
+    WriteIni(true);
+    const RunResult table_refused = Run(wrong);
+    EXPECT_EQ(table_refused.status, 1);
+    EXPECT_NE(table_refused.err.find(server->RefusedLoginText()), std::string::npos)
+        << table_refused.err;
+    EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ServerContract,
+                         ::testing::Values(ServerKind{"Postgres", MakePostgresServer, false},
+                                           ServerKind{"Firebird", MakeFirebirdServer, true}),
+                         [](const ::testing::TestParamInfo<ServerKind>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace wexo::test
