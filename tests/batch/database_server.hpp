@@ -7,6 +7,9 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "batch_support.hpp"
 
 namespace wexo::test {
 
@@ -33,6 +36,13 @@ class DatabaseServer {
     // What the server's driver says when it refuses a login.
     virtual std::string RefusedLoginText() const = 0;
 };
+
+// The integration table holding rows and CTARECEB holding erp, created on the server (a test
+// failure when it cannot be reached).
+void FillServer(const DatabaseServer& server, const std::vector<Row>& rows,
+                const std::vector<ErpRow>& erp);
+// CTARECEB on the server ordered by DOCUMENTO and VENCTO; throws when it cannot be reached.
+std::vector<ErpRow> ReadServerErp(const DatabaseServer& server);
 
 std::unique_ptr<DatabaseServer> MakePostgresServer();
 std::unique_ptr<DatabaseServer> MakeFirebirdServer();

@@ -26,24 +26,9 @@ class Firebird : public ::testing::Test {
     }
 
     void Fill(const std::vector<Row>& rows, const std::vector<ErpRow>& erp) {
-        {
-            QSqlDatabase db = server->Connect(QStringLiteral("fb-fill"));
-            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-            FillDatabase(db, rows, erp, server->FloatType(), server->MemoType());
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("fb-fill"));
+        FillServer(*server, rows, erp);
     }
-
-    std::vector<ErpRow> ServerErp() {
-        std::vector<ErpRow> out;
-        {
-            QSqlDatabase db = server->Connect(QStringLiteral("fb-read"));
-            if (!db.open()) throw std::runtime_error("cannot reach the server");
-            out = ReadErp(db);
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("fb-read"));
-        return out;
-    }
+    std::vector<ErpRow> ServerErp() { return ReadServerErp(*server); }
 
     // The batch's own connection settings for alias on the server.
     ConnectionSettings Settings(const char* alias) const {

@@ -39,24 +39,9 @@ class ServerContract : public ::testing::TestWithParam<ServerKind> {
     }
 
     void Fill(const std::vector<Row>& rows, const std::vector<ErpRow>& erp) {
-        {
-            QSqlDatabase db = server->Connect(QStringLiteral("server-fill"));
-            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-            FillDatabase(db, rows, erp, server->FloatType(), server->MemoType());
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("server-fill"));
+        FillServer(*server, rows, erp);
     }
-
-    std::vector<ErpRow> ServerErp() {
-        std::vector<ErpRow> out;
-        {
-            QSqlDatabase db = server->Connect(QStringLiteral("server-read"));
-            if (!db.open()) throw std::runtime_error("cannot reach the server");
-            out = ReadErp(db);
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("server-read"));
-        return out;
-    }
+    std::vector<ErpRow> ServerErp() { return ReadServerErp(*server); }
 
     // Both tables on the server, or only CTARECEB there (the integration table in SQLite).
     void WriteIni(bool integration_table_on_server) {
