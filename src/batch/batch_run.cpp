@@ -104,11 +104,12 @@ int BatchRun::Run() {
         table.First();
         for (const std::string& warning : table.TakeWarnings())
             ui_.Warning(warning);
-        CheckIntegrationRows(table);
+        const std::size_t rows = CheckIntegrationRows(table);
         const DateTime started = clock_.Now();
         printing.LayOut =
             table.AsText("GERAR_CARNE") == "S" ? TWexoBolLayOut::lCarne : TWexoBolLayOut::lFatura;
-        for (std::size_t position = 1; !table.Eof(); ++position) {
+        cancelled_ = on_progress && on_progress(0, rows);
+        for (std::size_t position = 1; !cancelled_ && !table.Eof(); ++position) {
             // Whatever stops a row names it: its place in the run, SEQUENCIA and DOCUMENTO.
             try {
                 StageRow(table, ReferenceYear(), engine_, fields_);
@@ -120,10 +121,16 @@ int BatchRun::Run() {
                 on_title_entered(engine_.ListadeBoletos[engine_.ListadeBoletos.Count() - 1]);
             }
             table.Next();
+            cancelled_ = on_progress && on_progress(position, rows);
         }
         // Every nosso número is in the ERP before the file that carries it exists.
         FlushWriteBacks();
-        if (table.AsText("TIPO") != "B") {
+        ShowUnstoredBox();
+        if (cancelled_) {
+            // The rows entered so far keep their write-backs; the bank and the printer get
+            // nothing, since the file would hold only part of the table.
+            ui_.Information(text::Cancelled(stored_, first_stored_));
+        } else if (table.AsText("TIPO") != "B") {
             if (OutputAllowed(text::kRemittanceWithheld)) WriteRemittance(started);
         } else {
             if (OutputAllowed(text::kPrintoutWithheld)) PrintBoletos();
@@ -133,6 +140,7 @@ int BatchRun::Run() {
         failed_ = true;
         // The titles entered before the failure keep their write-backs.
         FlushWriteBacks();
+        ShowUnstoredBox();
         ui_.ShowError(ErrorBox(e.what()));
     }
     return ExitStatus();
@@ -168,6 +176,12 @@ void BatchRun::WriteBackNotStored(const std::string& documento, const std::strin
     ui_.Warning(warning);
 }
 
+void BatchRun::ShowUnstoredBox() {
+    if (!unstored_.empty() && !unstored_box_shown_)
+        ui_.WarningBox(text::UnstoredSummary(unstored_));
+    unstored_box_shown_ = true;
+}
+
 void BatchRun::FlushWriteBacks() {
     if (erp_ != nullptr) ReportWriteBacks(erp_->Flush());
 }
@@ -176,9 +190,11 @@ void BatchRun::ReportWriteBacks(const std::vector<WriteBackOutcome>& outcomes) {
     for (const WriteBackOutcome& outcome : outcomes) {
         const wexo::WriteBack& w = outcome.write_back;
         if (outcome.result == WriteBackOutcome::Result::kStored) {
-            ui_.WriteBackDone(text::WriteBackDone(
-                text::WriteBackKey(w.documento, w.vencimento.Format("dd/mm/yyyy")),
-                w.nosso_numero));
+            const std::string done = text::WriteBackDone(
+                text::WriteBackKey(w.documento, w.vencimento.Format("dd/mm/yyyy")), w.nosso_numero);
+            ui_.WriteBackDone(done);
+            ++stored_;
+            if (first_stored_.size() < text::kRowsInBox) first_stored_.push_back(done);
         } else {
             WriteBackNotStored(w.documento, w.vencimento.Format("dd/mm/yyyy"),
                                WriteBackProblem(outcome));
@@ -213,8 +229,11 @@ void BatchRun::WriteRemittance(const DateTime& started) {
     engine_.SetMayReplaceRemittance(false);
     const std::string path = engine_.GenerateRemittance(table.AsInteger("NUM_ARQUIVO"));
     ui_.FileWritten("arquivo remessa", path);
-    ui_.Information(unstored_.empty() ? std::string(text::kRemittanceDone)
-                                      : text::RemittanceDoneWithUnstored(unstored_.size()));
+    Money total;
+    for (const auto& title : engine_.ListadeBoletos)
+        total += title->ValorDocumento;
+    ui_.Information(text::RemittanceDone(path, engine_.ListadeBoletos.Count(),
+                                         total.FormatCurrency(), unstored_.size()));
 }
 
 void BatchRun::PrintBoletos() {
@@ -238,6 +257,7 @@ void BatchRun::PrintBoletos() {
 
 int BatchRun::ExitStatus() const {
     if (failed_) return kExitFailure;
+    if (cancelled_) return kExitCancelled;
     return unstored_.empty() ? kExitSuccess : kExitWriteBackFailed;
 }
 

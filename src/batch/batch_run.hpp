@@ -29,6 +29,7 @@ struct WriteBackOutcome;
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitWriteBackFailed = 3;
+inline constexpr int kExitCancelled = 4;
 
 // What a run reaches outside the engine. Each call may raise a wexo::Error, which ends the run
 // with the error box.
@@ -70,18 +71,24 @@ class BatchRun {
                    const std::string& nosso_numero);
 
     // 0 after a successful run, 1 after the error box, 3 when a write-back did not store its
-    // nosso número.
+    // nosso número, 4 after a cancelled run.
     int ExitStatus() const;
     int FailedWriteBacks() const { return static_cast<int>(unstored_.size()); }
 
     // Called after each row's title entry with the title just added, while the fields still
     // hold that row's texts.
     std::function<void(const TWexoTitulo&)> on_title_entered;
+    // Called before the first row and after each row with the rows entered so far and the rows
+    // of the table; true cancels the run: no more rows are entered, the write-backs queued are
+    // made final and reported, and nothing goes to the bank or the printer.
+    std::function<bool(std::size_t done, std::size_t rows)> on_progress;
 
   private:
     int ReferenceYear() const;
     // Makes the queued write-backs final and reports each outcome.
     void FlushWriteBacks();
+    // The one warning box of the write-backs that stored no row, if any.
+    void ShowUnstoredBox();
     void ReportWriteBacks(const std::vector<WriteBackOutcome>& outcomes);
     // A write-back that left the ERP without its nosso número: a warning, and the row is kept
     // for the end of the run.
@@ -102,6 +109,10 @@ class BatchRun {
     std::unique_ptr<TableCursor> table_;
     std::unique_ptr<ErpWriter> erp_;
     bool failed_ = false;
+    bool cancelled_ = false;
+    bool unstored_box_shown_ = false;
+    std::size_t stored_ = 0;                 // write-backs reported stored
+    std::vector<std::string> first_stored_;  // their report lines, the first few
     // "DOCUMENTO …, VENCTO …" of each write-back that did not store its nosso número.
     std::vector<std::string> unstored_;
 };

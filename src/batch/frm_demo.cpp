@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <chrono>
 #include <filesystem>
 
 #include "batch/messages.hpp"
@@ -85,10 +86,43 @@ void TfrmDemo::BuildBatchView() {
     bold.setBold(true);
     status->setFont(bold);
     status->setAlignment(Qt::AlignCenter);
+    progress_ = new QLabel(this);
+    progress_->setObjectName(QStringLiteral("progress"));
+    progress_->setAlignment(Qt::AlignCenter);
+    cancel_ = new QPushButton(QString::fromUtf8(batch_text::kCancel), this);
+    cancel_->setObjectName(QStringLiteral("cancel"));
+    connect(cancel_, &QPushButton::clicked, this, [this] { RequestCancel(); });
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(status);
-    setFixedSize(294, 35);
+    layout->addWidget(progress_);
+    layout->addWidget(cancel_, 0, Qt::AlignHCenter);
+    // Room for the longest progress line ("Processando 1.000.000 de 1.000.000 títulos").
+    progress_->setMinimumWidth(progress_->fontMetrics().horizontalAdvance(QString::fromUtf8(
+                                   batch_text::Progress(1000000, 1000000).c_str())) +
+                               20);
+    setFixedSize(sizeHint());
+    run_->on_progress = [this](std::size_t done, std::size_t rows) {
+        return ShowProgress(done, rows);
+    };
+}
+
+bool TfrmDemo::ShowProgress(std::size_t done, std::size_t rows) {
+    // A look at the clock per row costs nothing next to a title; the window is redrawn a few
+    // times a second, and then the Cancelar button and the window's keys are heard.
+    const auto now = std::chrono::steady_clock::now();
+    if (done == 0 || done == rows || now - last_progress_ >= kProgressInterval) {
+        last_progress_ = now;
+        if (!cancel_requested_) progress_->setText(Q(batch_text::Progress(done, rows)));
+        QCoreApplication::processEvents();
+    }
+    return cancel_requested_;
+}
+
+void TfrmDemo::RequestCancel() {
+    if (cancel_requested_ || !running_) return;
+    cancel_requested_ = true;
+    cancel_->setEnabled(false);
+    progress_->setText(QString::fromUtf8(batch_text::kCancelling));
 }
 
 void TfrmDemo::BuildManualView() {
@@ -193,7 +227,15 @@ void TfrmDemo::FormShow() {
 }
 
 void TfrmDemo::BitBtn1Click() {
-    QCoreApplication::exit(run_->Run());
+    running_ = true;
+    // Painted before the table is read: the window shows what it is doing from the start.
+    if (progress_ != nullptr) {
+        repaint();
+        QCoreApplication::processEvents();
+    }
+    const int status = run_->Run();
+    running_ = false;
+    QCoreApplication::exit(status);
 }
 
 void TfrmDemo::Button4Click() {
@@ -275,6 +317,12 @@ bool TfrmDemo::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmDemo::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        // The run owns the window until it ends: closing it asks the run to stop instead.
+        RequestCancel();
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }

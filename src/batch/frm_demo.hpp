@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,7 +21,9 @@
 #include "print/boleto_fc_fortes.hpp"
 #include "util/clock.hpp"
 
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace wexo {
 
@@ -82,12 +85,22 @@ class TfrmDemo : public QWidget, public StagingFields {
     void BuildManualView();
     void RefreshManualView();
     void RunCommand(void (TfrmDemo::*handler)());
+    // The progress line, redrawn a few times a second; true once the run is to stop.
+    bool ShowProgress(std::size_t done, std::size_t rows);
+    void RequestCancel();
+
+    static constexpr std::chrono::milliseconds kProgressInterval{200};
 
     BatchSettings settings_;
     UserInterface& ui_;
     std::unique_ptr<BatchSources> sources_;
     std::unique_ptr<BatchRun> run_;
     bool shown_once_ = false;
+    bool running_ = false;
+    bool cancel_requested_ = false;
+    QLabel* progress_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    std::chrono::steady_clock::time_point last_progress_;
     std::vector<std::pair<QLineEdit*, std::string*>> mirrors_;
 };
 

@@ -97,9 +97,58 @@ std::string WithheldForStdout(const std::string& output, const std::string& erro
            "); os nossos números gravados em CTARECEB não puderam ser informados.";
 }
 
-std::string RemittanceDoneWithUnstored(std::size_t unstored) {
-    return "Arquivo bancário gerado, mas " + Titles(unstored) +
-           " sem o nosso número gravado em CTARECEB (veja os avisos).";
+std::string RemittanceDone(const std::string& path, std::size_t titles, const std::string& total,
+                           std::size_t unstored) {
+    const std::string heading = unstored == 0 ? std::string(kRemittanceDone)
+                                              : "Arquivo bancário gerado, mas " + Titles(unstored) +
+                                                    " sem o nosso número gravado em CTARECEB "
+                                                    "(veja os avisos).";
+    return heading + "\r\rArquivo: " + EscapeControls(path) +
+           "\r\nTítulos: " + GroupThousands(static_cast<std::int64_t>(titles)) +
+           "\r\nTotal: " + total;
+}
+
+std::string Progress(std::size_t done, std::size_t total) {
+    return "Processando " + GroupThousands(static_cast<std::int64_t>(done)) + " de " +
+           GroupThousands(static_cast<std::int64_t>(total)) + " títulos";
+}
+
+std::string Cancelled(std::size_t stored, const std::vector<std::string>& first_stored) {
+    std::string text =
+        "Processamento cancelado: nenhum arquivo foi gerado para o banco e nada foi impresso.";
+    if (stored == 0) return text + "\r\rNenhum nosso número foi gravado no CTARECEB.";
+    text += "\r\r" + Titles(stored) +
+            " já com o nosso número gravado no CTARECEB (continuam "
+            "gravados): ";
+    for (std::size_t i = 0; i < first_stored.size(); ++i)
+        text += (i == 0 ? "" : "; ") + first_stored[i];
+    if (stored > first_stored.size()) {
+        text +=
+            "; e mais " + GroupThousands(static_cast<std::int64_t>(stored - first_stored.size()));
+    }
+    return text + ".";
+}
+
+std::string UnstoredSummary(const std::vector<std::string>& keys) {
+    std::string text = Titles(keys.size()) + " sem o nosso número gravado em CTARECEB:";
+    for (std::size_t i = 0; i < keys.size() && i < kRowsInBox; ++i)
+        text += "\r\n" + keys[i];
+    if (keys.size() > kRowsInBox) {
+        text += "\r\ne mais " + GroupThousands(static_cast<std::int64_t>(keys.size() - kRowsInBox));
+    }
+    return text;
+}
+
+std::string LogStart(const std::string& version, const std::string& folder) {
+    return "início: wexoboleto-batch " + version + ", pasta " + EscapeControls(folder);
+}
+
+std::string LogEnd(int status) {
+    return "fim: status " + std::to_string(status);
+}
+
+std::string LogFailed(const std::string& path, const std::string& reason) {
+    return "aviso: não foi possível gravar o log " + EscapeControls(path) + ": " + reason;
 }
 
 std::string AliasWhere(const std::string& alias, const std::string& driver,

@@ -51,8 +51,27 @@ inline constexpr const char* kRemittanceWithheld = "Arquivo bancário não gerad
 inline constexpr const char* kPrintoutWithheld = "Boletos não impressos";
 std::string WithheldForWriteBacks(const std::string& output, const std::vector<std::string>& keys);
 std::string WithheldForStdout(const std::string& output, const std::string& error);
-// The closing box of --allow-unmatched.
-std::string RemittanceDoneWithUnstored(std::size_t unstored);
+// The closing box after the remittance: the heading (kRemittanceDone, or with --allow-unmatched
+// how many titles the ERP lacks), then the file, the number of titles and their total.
+std::string RemittanceDone(const std::string& path, std::size_t titles, const std::string& total,
+                           std::size_t unstored);
+
+// The window's progress line: "Processando 12.500 de 100.000 títulos".
+std::string Progress(std::size_t done, std::size_t total);
+inline constexpr const char* kCancel = "Cancelar";
+inline constexpr const char* kCancelling = "Cancelando: gravando os últimos nossos números…";
+// The box after a cancelled run: nothing went out; the nosso números stored so far stay, the
+// first of them (keys with NOSSO_NRO) named and the rest counted.
+std::string Cancelled(std::size_t stored, const std::vector<std::string>& first_stored);
+// The warning box of the write-backs that did not store their row: the first ones and a count.
+std::string UnstoredSummary(const std::vector<std::string>& keys);
+// How many rows the boxes name before they count the rest.
+inline constexpr std::size_t kRowsInBox = 20;
+
+// The run log's own lines.
+std::string LogStart(const std::string& version, const std::string& folder);
+std::string LogEnd(int status);
+std::string LogFailed(const std::string& path, const std::string& reason);
 
 // The databases of the aliases. where is "alias AUTOMAC (QPSQL erp em db.exemplo)".
 std::string AliasWhere(const std::string& alias, const std::string& driver,
@@ -84,7 +103,10 @@ inline constexpr const char* kHelp =
     "Status de saída: 0 concluído, 1 falhou (mensagem de erro; também quando a saída padrão\n"
     "não pode ser gravada), 2 opções erradas, 3 algum nosso número não foi gravado no\n"
     "CTARECEB (avisos na saída de erros); então nenhuma remessa é gravada e nada é\n"
-    "impresso, a menos que --allow-unmatched.\n";
+    "impresso, a menos que --allow-unmatched; 4 cancelado na janela (nada vai ao banco nem à\n"
+    "impressora; os nossos números já gravados no CTARECEB continuam gravados).\n\n"
+    "Cada execução acrescenta suas mensagens a wexoboleto-batch.log na pasta do programa\n"
+    "(acima de 2 MB o arquivo passa a wexoboleto-batch.log.1).\n";
 
 // Wrong options, each followed by UsageHint.
 std::string MissingValue(const std::string& option);

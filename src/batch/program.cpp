@@ -20,6 +20,7 @@
 
 #include "batch/frm_demo.hpp"
 #include "batch/messages.hpp"
+#include "batch/run_log.hpp"
 #include "batch/user_interface.hpp"
 #include "print/qt_setup.hpp"
 #include "util/clock.hpp"
@@ -200,7 +201,15 @@ int RunBatchProgram(int argc, char** argv) {
     std::unique_ptr<UserInterface> ui = options.headless
                                             ? MakeHeadlessInterface(std::cout, std::cerr)
                                             : MakeWidgetInterface(nullptr, std::cout, std::cerr);
-    QPointer<TfrmDemo> window = new TfrmDemo(settings, *ui);
+    // A run leaves its lines in the log of the program folder; the manual window runs nothing.
+    std::optional<RunLog> log;
+    std::unique_ptr<UserInterface> logged;
+    if (!settings.manual) {
+        log.emplace(settings.program_folder + kRunLogFileName, *settings.clock);
+        logged = MakeLoggingInterface(*ui, *log);
+        log->Append(batch_text::LogStart(WEXO_VERSION, settings.program_folder));
+    }
+    QPointer<TfrmDemo> window = new TfrmDemo(settings, logged ? *logged : *ui);
     int status = kExitSuccess;
     if (options.headless) {
         window->FormShow();
@@ -211,6 +220,12 @@ int RunBatchProgram(int argc, char** argv) {
     }
     delete window.data();
     if (status == kExitSuccess && !ui->OutputError().empty()) status = kExitFailure;
+    if (log) {
+        log->Append(batch_text::LogEnd(status));
+        if (!log->Failure().empty()) {
+            std::cerr << batch_text::LogFailed(log->Path(), log->Failure()) << std::endl;
+        }
+    }
     return Flushed(status);
 }
 

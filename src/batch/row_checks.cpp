@@ -131,13 +131,14 @@ std::string RowName(const TableCursor& table, std::size_t position) {
     return batch_text::RowName(position, read("SEQUENCIA"), read("DOCUMENTO"));
 }
 
-void CheckIntegrationRows(TableCursor& table) {
+std::size_t CheckIntegrationRows(TableCursor& table) {
     for (const char* column : kReadColumns)
         table.Field(column);
     // DOCUMENTO and the due date's day number, to the name of the row that has them.
     std::unordered_map<std::string, std::string> titles;
     Account account;
-    for (std::size_t position = 1; !table.Eof(); ++position, table.Next()) {
+    std::size_t position = 1;
+    for (; !table.Eof(); ++position, table.Next()) {
         try {
             CheckNossoNumero(table);
             CheckFileNumber(table);
@@ -158,6 +159,7 @@ void CheckIntegrationRows(TableCursor& table) {
         }
     }
     table.Rewind();
+    return position - 1;
 }
 
 }  // namespace wexo

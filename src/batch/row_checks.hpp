@@ -29,7 +29,8 @@ std::string RowName(const TableCursor& table, std::size_t position);
 //   would name only the last row's;
 // - its DOCUMENTO and VENCIMENTO are those of an earlier row: the ERP keeps one nosso número
 //   per title, so the bank would get a title the ERP cannot match.
-// REQUIRES: table.First() was called. Leaves the table at its first row again.
-void CheckIntegrationRows(TableCursor& table);
+// Returns the number of rows. REQUIRES: table.First() was called. Leaves the table at its
+// first row again.
+std::size_t CheckIntegrationRows(TableCursor& table);
 
 }  // namespace wexo

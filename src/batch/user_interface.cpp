@@ -17,28 +17,6 @@ QString Q(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// A message as one report line: every control character of it (data of tables, files and
-// drivers) is shown escaped, so no data can break the line or make it look like another. The
-// messages' own line breaks, the error box's two carriage returns after its heading and the
-// engine texts' CR LF, become one blank each.
-std::string ReportLine(const std::string& text) {
-    std::string line;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t brk = text.find('\r', start);
-        while (brk != std::string::npos && brk + 1 < text.size() && text[brk + 1] != '\r' &&
-               text[brk + 1] != '\n')
-            brk = text.find('\r', brk + 1);
-        if (brk == std::string::npos || brk + 1 >= text.size()) {
-            line += EscapeControls(text.substr(start));
-            break;
-        }
-        line += EscapeControls(text.substr(start, brk - start)) + " ";
-        start = brk + 2;
-    }
-    return line;
-}
-
 class HeadlessInterface : public UserInterface {
   public:
     HeadlessInterface(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
@@ -53,6 +31,7 @@ class HeadlessInterface : public UserInterface {
     void Warning(const std::string& text) override {
         err_ << "aviso: " << ReportLine(text) << std::endl;
     }
+    void WarningBox(const std::string&) override {}
     void WriteBackDone(const std::string& text) override { Out(ReportLine(text)); }
     void FileWritten(const std::string& what, const std::string& path) override {
         Out(what + " gravado em " + EscapeControls(path));
@@ -88,6 +67,9 @@ class WidgetInterface : public HeadlessInterface {
     void ShowError(const std::string& text) override {
         QMessageBox::critical(parent_, QString(), Display(text), QMessageBox::Ok);
     }
+    void WarningBox(const std::string& text) override {
+        QMessageBox::warning(parent_, QString(), Display(text), QMessageBox::Ok);
+    }
     std::optional<std::string> InputBox(const std::string& title, const std::string& prompt,
                                         const std::string& default_text) override {
         bool ok = false;
@@ -110,6 +92,24 @@ class WidgetInterface : public HeadlessInterface {
 };
 
 }  // namespace
+
+std::string ReportLine(const std::string& text) {
+    std::string line;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t brk = text.find('\r', start);
+        while (brk != std::string::npos && brk + 1 < text.size() && text[brk + 1] != '\r' &&
+               text[brk + 1] != '\n')
+            brk = text.find('\r', brk + 1);
+        if (brk == std::string::npos || brk + 1 >= text.size()) {
+            line += EscapeControls(text.substr(start));
+            break;
+        }
+        line += EscapeControls(text.substr(start, brk - start)) + " ";
+        start = brk + 2;
+    }
+    return line;
+}
 
 std::unique_ptr<UserInterface> MakeHeadlessInterface(std::ostream& out, std::ostream& err) {
     return std::make_unique<HeadlessInterface>(out, err);

@@ -26,6 +26,9 @@ class UserInterface {
     // A warning that needs no answer (a failed ERP write-back): always one line on stderr,
     // "aviso: " and the text.
     virtual void Warning(const std::string& text) = 0;
+    // A warning box that sums up what the warning lines said (the write-backs that stored no
+    // row); without a window the lines said it all and nothing is shown.
+    virtual void WarningBox(const std::string& text) = 0;
     // A nosso número committed to the ERP: always one line on stdout.
     virtual void WriteBackDone(const std::string& text) = 0;
     // Where an output file was written: always one line on stdout, "<what> gravado em <path>".
@@ -35,7 +38,11 @@ class UserInterface {
     virtual std::string OutputError() const = 0;
 };
 
-// Each message is exactly one line: its control characters are shown escaped ("\n", "\x1b").
+// A message as one report line: its control characters are shown escaped ("\n", "\x1b"); the
+// message's own line breaks (the error box's two carriage returns, CR LF) become one blank.
+std::string ReportLine(const std::string& text);
+
+// Each message is exactly one line (ReportLine).
 std::unique_ptr<UserInterface> MakeHeadlessInterface(std::ostream& out, std::ostream& err);
 // Real boxes over parent (which may be null); warnings and file lines still go to the streams.
 std::unique_ptr<UserInterface> MakeWidgetInterface(QWidget* parent, std::ostream& out,

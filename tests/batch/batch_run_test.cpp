@@ -15,7 +15,6 @@ namespace wexo::test {
 namespace {
 
 const std::string kErrorBox = "Não foi Possivel Executar a Operação de Cobrança! ";
-const std::string kSuccess = "Geração Arquivo Bancário efetuado com Sucesso!";
 const std::string kCompany = "DISTRIBUIDORA IPê AMARELO LTDA";  // only a-z are upper-cased
 
 // The pieces that every Banco do Brasil record of the test beneficiary repeats.
@@ -105,7 +104,8 @@ TEST_F(BatchRun, WritesTheRemittanceAndStoresEachNossoNumeroInTheErp) {
                   "CTARECEB atualizado: DOCUMENTO 20481, VENCTO 15/01/2027, NOSSO_NRO 0000000101",
                   "CTARECEB atualizado: DOCUMENTO 20482, VENCTO 20/01/2027, NOSSO_NRO 0000000102",
                   "CTARECEB atualizado: DOCUMENTO 30999, VENCTO 15/01/2027, NOSSO_NRO 0000000007",
-                  "arquivo remessa gravado em " + file, kSuccess}));
+                  "arquivo remessa gravado em " + file,
+                  ClosingLine(kRemittanceDone, file, 3, "R$ 2.889,90")}));
     const std::vector<std::string> expected = {
         FileHeader("000012"),
         LotHeader("00000012"),
@@ -185,8 +185,10 @@ TEST_F(BatchRun, AWriteBackThatStoresNoRowOrSeveralRowsWithholdsTheRemittance) {
     const std::string file = Remessa() + "/CB000012_14_7_30.rem";
     EXPECT_EQ(Lines(anyway.out),
               (std::vector<std::string>{stored, "arquivo remessa gravado em " + file,
-                                        "Arquivo bancário gerado, mas 3 títulos sem o nosso "
-                                        "número gravado em CTARECEB (veja os avisos)."}));
+                                        ClosingLine("Arquivo bancário gerado, mas 3 títulos sem "
+                                                    "o nosso número gravado em CTARECEB (veja "
+                                                    "os avisos).",
+                                                    file, 4, "R$ 5.000,00")}));
     EXPECT_EQ(ReadRemittance(file).size(), 2u + 4 * 2 + 2);
 }
 

@@ -273,6 +273,12 @@ RunResult RunBatchWithFileSizeLimit(const std::string& folder, long bytes) {
     return RunBatchProcess(folder, {}, {}, bytes);
 }
 
+std::string ClosingLine(const std::string& heading, const std::string& file, int titles,
+                        const std::string& total) {
+    return heading + " Arquivo: " + file + " Títulos: " + std::to_string(titles) +
+           " Total: " + total;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
     std::size_t start = 0;

@@ -107,6 +107,12 @@ void WriteBytes(const std::string& file, const std::string& bytes);
 // File names in a folder, sorted; empty when the folder does not exist.
 std::vector<std::string> FilesIn(const std::string& folder);
 
+// The closing box after a remittance as its one line: the heading, then the file, the number of
+// titles and their total ("R$ 2.889,90").
+std::string ClosingLine(const std::string& heading, const std::string& file, int titles,
+                        const std::string& total);
+inline constexpr const char* kRemittanceDone = "Geração Arquivo Bancário efetuado com Sucesso!";
+
 // Record pieces, counting characters (not bytes).
 std::string Blanks(int n);
 std::string Zeros(int n);

@@ -152,9 +152,10 @@ TEST(OutputFaults, APdfThatCannotBeWrittenLeavesTheOlderOneIntact) {
               std::vector<std::string>{kErrorBox + "Não foi possível gravar o arquivo " +
                                        folder.File("Boleto.pdf") + ": File too large"});
     EXPECT_EQ(Lines(run.out), WriteBacks(40));
-    // Nothing new but the run's lock file, which stays for the next run.
+    // Nothing new but the run's lock file, which stays for the next run, and its log.
     std::vector<std::string> expected = before;
     expected.push_back("wexoboleto-batch.lock");
+    expected.push_back("wexoboleto-batch.log");
     EXPECT_EQ(FilesIn(folder.path()), expected);
     EXPECT_EQ(ReadBytes(folder.File("Boleto.pdf")), kOlderFile);
 }

@@ -23,7 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kErrorBox = "Não foi Possivel Executar a Operação de Cobrança! ";
-const std::string kSuccess = "Geração Arquivo Bancário efetuado com Sucesso!";
 const std::string kRemittanceName = "CB000012_14_7_30.rem";
 
 fs::path FixtureTable(const std::string& extension) {
@@ -226,7 +225,8 @@ TEST_F(ParadoxBatch, WritesEveryTitleOfTheTableWithItsAccentsInWindows1252) {
             "CTARECEB atualizado: DOCUMENTO NF4720, VENCTO 30/09/2026, NOSSO_NRO 0000000003",
             "CTARECEB atualizado: DOCUMENTO NF4731/1, VENCTO 21/12/2026, NOSSO_NRO 0000000004",
             "CTARECEB atualizado: DOCUMENTO NF4799/2, VENCTO 15/01/2027, NOSSO_NRO 0000000005",
-            "arquivo remessa gravado em " + file, kSuccess}));
+            "arquivo remessa gravado em " + file,
+            ClosingLine(kRemittanceDone, file, 5, "R$ 17.451,72")}));
     EXPECT_EQ(RawRecords(file), ExpectedRemittance());
     EXPECT_EQ(ReadErp(Erp()), (std::vector<ErpRow>{
                                   {"4711/3", "2026-06-15", "0000000002", "0000000002"},

@@ -84,6 +84,7 @@ class RecordingInterface : public UserInterface {
         return std::nullopt;
     }
     void Warning(const std::string& text) override { events_.push_back("aviso: " + text); }
+    void WarningBox(const std::string& text) override { events_.push_back("warning box: " + text); }
     void WriteBackDone(const std::string& text) override { events_.push_back(text); }
     void FileWritten(const std::string& what, const std::string& path) override {
         events_.push_back(what + " " + path);
@@ -137,14 +138,23 @@ class RunInProcess : public ::testing::Test {
     // Runs the batch over rows with an ERP that makes write-backs final in groups of
     // group_size, set up by configure.
     int Run(const std::vector<Row>& rows, std::size_t group_size = 500,
-            const std::function<void(FakeErp&)>& configure = {}, bool allow_unmatched = false) {
+            const std::function<void(FakeErp&)>& configure = {}, bool allow_unmatched = false,
+            const std::function<bool(std::size_t, std::size_t)>& on_progress = {}) {
         CreateDatabase(folder.File("automacao.sqlite"), rows, {});
         auto erp = std::make_unique<FakeErp>(events, folder.File("remessa"), group_size);
         if (configure) configure(*erp);
         Sources sources(Folder(), std::move(erp));
         RecordingInterface ui(events);
         BatchRun run(engine, fields, sources, ui, kClock, allow_unmatched);
+        run.on_progress = on_progress;
         return run.Run();
+    }
+
+    // The closing box after the remittance of the rows 1 to count, each of R$ 1.250,00.
+    std::string Closing(int count, const std::string& heading) const {
+        return "info: " + heading + "\r\rArquivo: " + Remittance() +
+               "\r\nTítulos: " + std::to_string(count) +
+               "\r\nTotal: " + Money::FromCents(125000LL * count).FormatCurrency();
     }
 
     static std::string Done(int i) {
@@ -165,7 +175,7 @@ TEST_F(RunInProcess, TheRemittanceComesAfterEveryWriteBackIsFinalAndReported) {
 
     EXPECT_EQ(events, (Events{"store 1", "store 2", "store 3", "flush, remittance files: 0",
                               Done(1), Done(2), Done(3), "arquivo remessa " + Remittance(),
-                              "info: Geração Arquivo Bancário efetuado com Sucesso!"}));
+                              Closing(3, "Geração Arquivo Bancário efetuado com Sucesso!")}));
     EXPECT_EQ(ReadRemittance(Remittance()).size(), 2u + 2 * 3 + 2u);
 }
 
@@ -208,11 +218,14 @@ TEST_F(RunInProcess, AWriteBackThatStoredNoRowWithholdsTheRemittance) {
             EXPECT_EQ(Run(Rows(3), 500, c.configure, allow_unmatched), kExitWriteBackFailed);
 
             Events expected = c.events;
+            expected.push_back("warning box: 1 título sem o nosso número gravado em CTARECEB:\r\n" +
+                               key);
             if (allow_unmatched) {
                 expected.push_back("arquivo remessa " + Remittance());
                 expected.push_back(
-                    "info: Arquivo bancário gerado, mas 1 título sem o nosso número gravado em "
-                    "CTARECEB (veja os avisos).");
+                    Closing(2 + 1,
+                            "Arquivo bancário gerado, mas 1 título sem o nosso número "
+                            "gravado em CTARECEB (veja os avisos)."));
             } else {
                 expected.push_back(kErrorBox +
                                    "Arquivo bancário não gerado: 1 título sem o nosso número "
@@ -242,6 +255,27 @@ TEST_F(RunInProcess, ARowThatFailsMidRunKeepsTheWriteBacksBeforeIt) {
                       "flush, remittance files: 0", Done(3),
                       kErrorBox +
                           "Linha 4 (SEQUENCIA 4, DOCUMENTO 4): VALOR: '' não é um valor válido"}));
+    EXPECT_EQ(FilesIn(folder.File("remessa")), std::vector<std::string>{});
+}
+
+// Cancelled after the second row: no more rows are entered, the queued write-backs are made
+// final and reported, the closing box lists them, and nothing goes to the bank.
+TEST_F(RunInProcess, ACancelledRunKeepsItsWriteBacksAndWritesNoFile) {
+    std::vector<std::pair<std::size_t, std::size_t>> progress;
+    const auto cancel_after_two = [&](std::size_t done, std::size_t rows) {
+        progress.emplace_back(done, rows);
+        return done == 2;
+    };
+
+    EXPECT_EQ(Run(Rows(4), 500, {}, false, cancel_after_two), kExitCancelled);
+
+    EXPECT_EQ(progress, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 4}, {1, 4}, {2, 4}}));
+    EXPECT_EQ(events,
+              (Events{"store 1", "store 2", "flush, remittance files: 0", Done(1), Done(2),
+                      "info: Processamento cancelado: nenhum arquivo foi gerado para o banco e "
+                      "nada foi impresso.\r\r2 títulos já com o nosso número gravado no "
+                      "CTARECEB (continuam gravados): " +
+                          Done(1) + "; " + Done(2) + "."}));
     EXPECT_EQ(FilesIn(folder.File("remessa")), std::vector<std::string>{});
 }
 

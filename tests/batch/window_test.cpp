@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <sstream>
 
 #include "batch/frm_demo.hpp"
@@ -36,8 +38,10 @@ TEST_F(Window, HasItsTitleAndFixedSizeAndEnterClosesAndFreesIt) {
     QPointer<TfrmDemo> window = new TfrmDemo(settings, *ui);
     EXPECT_EQ(frmDemo, window.data());
     EXPECT_EQ(window->windowTitle().toStdString(), "Geração Boletos");
-    EXPECT_EQ(window->minimumSize(), QSize(294, 35));
-    EXPECT_EQ(window->maximumSize(), QSize(294, 35));
+    // Fixed in size, with room for the status line, the progress and the Cancelar button.
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_GE(window->minimumSize().width(), 294);
+    EXPECT_EQ(window->findChild<QPushButton*>("cancel")->text().toStdString(), "Cancelar");
 
     QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     QApplication::sendEvent(window, &other);
@@ -158,6 +162,66 @@ TEST_F(WindowBatch, InstructionCodesAreTwoCharactersFilledWithZeros) {
         EXPECT_EQ(seen[0].instrucao1, c.code);
         EXPECT_EQ(seen[0].instrucao2, "00");
     }
+}
+
+// The window says how far the run is from before the first row to the last, without being
+// redrawn for every row.
+TEST_F(WindowBatch, ShowsTheProgressFromBeforeTheFirstRowToTheLast) {
+    const TempFolder& here = *runs.emplace_back(std::make_unique<TempFolder>());
+    const std::vector<Row> rows = {BancoDoBrasilRow(1, "1", "1"), BancoDoBrasilRow(2, "2", "2"),
+                                   BancoDoBrasilRow(3, "3", "3")};
+    CreateDatabase(here.File("automacao.sqlite"), rows, ErpRowsFor(rows));
+    settings.program_folder = here.path() + "/";
+    TfrmDemo window(settings, *ui);
+    const QLabel* progress = window.findChild<QLabel*>("progress");
+    std::vector<std::string> seen;
+    window.OnTitleEntered = [&](const TWexoTitulo&) {
+        seen.push_back(progress->text().toStdString());
+    };
+
+    window.FormShow();
+
+    ASSERT_EQ(window.ExitStatus(), 0) << err.str();
+    EXPECT_EQ(seen, std::vector<std::string>(3, "Processando 0 de 3 títulos"));
+    EXPECT_EQ(progress->text().toStdString(), "Processando 3 de 3 títulos");
+}
+
+// Cancelar during the second row: the run stops after it, the two nosso números stay in the
+// ERP and are listed, no remittance is written, and the status is 4.
+TEST_F(WindowBatch, CancelarStopsAfterTheCurrentRowAndKeepsTheWriteBacks) {
+    const TempFolder& here = *runs.emplace_back(std::make_unique<TempFolder>());
+    const std::vector<Row> rows = {BancoDoBrasilRow(1, "1", "1"), BancoDoBrasilRow(2, "2", "2"),
+                                   BancoDoBrasilRow(3, "3", "3")};
+    CreateDatabase(here.File("automacao.sqlite"), rows, ErpRowsFor(rows));
+    settings.program_folder = here.path() + "/";
+    TfrmDemo window(settings, *ui);
+    int entered = 0;
+    window.OnTitleEntered = [&](const TWexoTitulo&) {
+        if (++entered == 2) window.findChild<QPushButton*>("cancel")->click();
+    };
+
+    window.FormShow();
+
+    EXPECT_EQ(window.ExitStatus(), 4) << err.str();
+    EXPECT_EQ(entered, 2);
+    EXPECT_EQ(window.findChild<QLabel*>("progress")->text().toStdString(),
+              "Cancelando: gravando os últimos nossos números…");
+    const std::string done1 =
+        "CTARECEB atualizado: DOCUMENTO 1, VENCTO 15/01/2027, NOSSO_NRO 0000000001";
+    const std::string done2 =
+        "CTARECEB atualizado: DOCUMENTO 2, VENCTO 15/01/2027, NOSSO_NRO 0000000002";
+    EXPECT_EQ(Lines(out.str()),
+              (std::vector<std::string>{
+                  done1, done2,
+                  "Processamento cancelado: nenhum arquivo foi gerado para o banco e nada foi "
+                  "impresso. 2 títulos já com o nosso número gravado no CTARECEB (continuam "
+                  "gravados): " +
+                      done1 + "; " + done2 + "."}));
+    EXPECT_EQ(ReadErp(here.File("automacao.sqlite")),
+              (std::vector<ErpRow>{{"1", "2027-01-15", "0000000001", "0000000001"},
+                                   {"2", "2027-01-15", "0000000002", "0000000002"},
+                                   {"3", "2027-01-15", "(null)", "(null)"}}));
+    EXPECT_EQ(FilesIn(here.File("remessa")), std::vector<std::string>{});
 }
 
 }  // namespace
