@@ -56,6 +56,7 @@ TfrmDemo::TfrmDemo(const BatchSettings& settings, UserInterface& ui, QWidget* pa
     run_->on_title_entered = [this](const TWexoTitulo& title) {
         if (OnTitleEntered) OnTitleEntered(title);
     };
+    WexoBoletoFC1.Warn = [this](const std::string& warning) { ui_.Warning(warning); };
     ApplyStoredSettings();
     setWindowTitle(QStringLiteral("Geração Boletos"));
     if (settings_.manual) {

@@ -95,35 +95,38 @@ void TWexoBoletoFCFortesFr::BuildRLBand3() {
     lblLoja = BankName(b, "lblLoja", {0, 0, 143, 41});
     txtParcela = Field(b, "txtParcela", {-26, 55, 51, 14}, 11, kSized, HAlign::Right);
     txtTotPar = Field(b, "txtTotPar", {29, 55, 13, 14}, 11, kSized, HAlign::Left);
-    txtVencCanhoto = Field(b, "txtVencCanhoto", {56, 55, 82, 13}, 11, kBold, HAlign::Center);
+    txtVencCanhoto =
+        Field(b, "txtVencCanhoto", {56, 55, 82, 13}, 11, kBold | kValue, HAlign::Center);
     txtCodCedenteCarne =
-        Field(b, "txtCodCedenteCarne", {5, 79, 129, 13}, 11, kPlain, HAlign::Right);
-    txtValorCarne = Field(b, "txtValorCarne", {0, 131, 137, 13}, 11, kBold, HAlign::Right);
+        Field(b, "txtCodCedenteCarne", {5, 79, 129, 13}, 11, kValue, HAlign::Right);
+    txtValorCarne = Field(b, "txtValorCarne", {0, 131, 137, 13}, 11, kBold | kValue, HAlign::Right);
     txtNossoNumeroCarne =
-        Field(b, "txtNossoNumeroCarne", {0, 239, 137, 13}, 11, kPlain, HAlign::Right);
-    txtNomeSacadoCarne = Field(b, "txtNomeSacadoCarne", {0, 269, 144, 16}, 11);
-    txtCPF = Field(b, "txtCPF", {0, 303, 142, 13}, 11);
+        Field(b, "txtNossoNumeroCarne", {0, 239, 137, 13}, 11, kValue, HAlign::Right);
+    txtNomeSacadoCarne = Field(b, "txtNomeSacadoCarne", {0, 269, 137, 33}, 11);
+    txtCPF = Field(b, "txtCPF", {0, 303, 142, 13}, 11, kValue);
 
     imgBancoCarne = Picture(b, "imgBancoCarne", {152, 0, 101, 41}, true);
     lblBancoCarne = BankName(b, "lblBancoCarne", {152, 0, 101, 41});
-    txtNumeroBanco = Field(b, "txtNumeroBanco", {254, 12, 72, 27}, 24, kBold, HAlign::Center);
-    txtLinhaDigitavelCarne = Field(b, "txtLinhaDigitavelCarne", {326, 19, 418, 18}, 15);
+    txtNumeroBanco =
+        Field(b, "txtNumeroBanco", {254, 12, 72, 27}, 24, kBold | kValue, HAlign::Center);
+    txtLinhaDigitavelCarne = Field(b, "txtLinhaDigitavelCarne", {329, 19, 415, 18}, 15, kValue);
     txtLocal = Field(b, "txtLocal", {154, 53, 412, 14}, 11);
-    txtVencCarne2 = Field(b, "txtVencCarne2", {572, 55, 172, 13}, 11, kBold, HAlign::Right);
+    txtVencCarne2 =
+        Field(b, "txtVencCarne2", {572, 55, 172, 13}, 11, kBold | kValue, HAlign::Right);
     txtNomeCedente = Field(b, "txtNomeCedente", {154, 80, 412, 13}, 11);
     txtCodCedenteCarne2 =
-        Field(b, "txtCodCedenteCarne2", {572, 80, 172, 13}, 11, kPlain, HAlign::Right);
-    txtDataDocto = Field(b, "txtDataDocto", {152, 106, 84, 13}, 11, kPlain, HAlign::Center);
+        Field(b, "txtCodCedenteCarne2", {572, 80, 172, 13}, 11, kValue, HAlign::Right);
+    txtDataDocto = Field(b, "txtDataDocto", {152, 106, 84, 13}, 11, kValue, HAlign::Center);
     txtNumeroDocto = Field(b, "txtNumeroDocto", {247, 106, 94, 13}, 11, kPlain, HAlign::Center);
     txtEspecieDoc = Field(b, "txtEspecieDoc", {347, 106, 68, 13}, 11, kPlain, HAlign::Center);
-    txtAceite = Field(b, "txtAceite", {418, 106, 56, 13}, 11, kPlain, HAlign::Center);
-    txtDataProces = Field(b, "txtDataProces", {479, 106, 86, 13}, 11, kPlain, HAlign::Center);
-    txtNossoNumCan = Field(b, "txtNossoNumCan", {572, 106, 172, 13}, 11, kPlain, HAlign::Right);
-    txtCarteira = Field(b, "txtCarteira", {247, 131, 50, 13}, 11, kPlain, HAlign::Center);
-    txtValorCar = Field(b, "txtValorCar", {572, 131, 172, 13}, 11, kBold, HAlign::Right);
-    mIntrucoes = Field(b, "mIntrucoes", {152, 156, 410, 64}, 9, kMemo);
+    txtAceite = Field(b, "txtAceite", {418, 106, 56, 13}, 11, kValue, HAlign::Center);
+    txtDataProces = Field(b, "txtDataProces", {479, 106, 86, 13}, 11, kValue, HAlign::Center);
+    txtNossoNumCan = Field(b, "txtNossoNumCan", {572, 106, 172, 13}, 11, kValue, HAlign::Right);
+    txtCarteira = Field(b, "txtCarteira", {247, 131, 50, 13}, 11, kValue, HAlign::Center);
+    txtValorCar = Field(b, "txtValorCar", {572, 131, 172, 13}, 11, kBold | kValue, HAlign::Right);
+    mIntrucoes = Field(b, "mIntrucoes", {152, 156, 410, 71}, 9, kMemo);
     txtNomeSacado = Field(b, "txtNomeSacado", {183, 229, 383, 13}, 11);
-    txtCPFCarne2 = Field(b, "txtCPFCarne2", {570, 239, 174, 13}, 11);
+    txtCPFCarne2 = Field(b, "txtCPFCarne2", {570, 239, 174, 13}, 11, kValue);
     txtEndSacado = Field(b, "txtEndSacado", {183, 242, 383, 13}, 11);
     txtCidadeSacado = Field(b, "txtCidadeSacado", {183, 255, 383, 13}, 11);
     imgBarrasCarne = &b.AddBarcode("imgBarrasCarne", {154, 286, 465, 66});

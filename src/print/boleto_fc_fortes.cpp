@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include <iostream>
 #include <memory>
 
 #include "engine/boleto.hpp"
@@ -33,6 +34,10 @@ InteractiveOutput QtInteractiveOutput() {
         QMessageBox::critical(nullptr, QStringLiteral("Erro"), QString::fromStdString(message));
     };
     return output;
+}
+
+void TWexoBoletoFCFortes::WarnOnStderr(const std::string& warning) {
+    std::cerr << warning << std::endl;
 }
 
 Document TWexoBoletoFCFortes::PreparePages() {

@@ -45,6 +45,12 @@ class TWexoBoletoFCFortes : public TWexoBoletoFCClass {
     Document PreparePages();
 
     InteractiveOutput Interactive = QtInteractiveOutput();
+    // Warnings about the pages made (instructions that did not fit); one line each on stderr
+    // unless a program routes them elsewhere.
+    std::function<void(const std::string& warning)> Warn = WarnOnStderr;
+
+  private:
+    static void WarnOnStderr(const std::string& warning);
 };
 
 }  // namespace wexo

@@ -68,6 +68,10 @@ void TWexoBoletoFCFortesFr::BindHandlers() {
     RLBand1.before_print = [this] { RLBand1BeforePrint(); };
     RLBand2.before_print = [this] { RLBand2BeforePrint(); };
     RLBand3.before_print = [this] { RLBand3BeforePrint(); };
+    for (Report* report : {&LayoutBoleto, &BoletoCarne}) {
+        report->record_name = [this] { return CurrentTitleName(); };
+        report->lines_left_out = [this](const Item&, int lines) { InstructionsLeftOut(lines); };
+    }
 }
 
 void TWexoBoletoFCFortesFr::FormCreate() {
@@ -116,6 +120,23 @@ void TWexoBoletoFCFortesFr::ComposeInstructionLines(const TWexoTitulo& title) {
     InstructionLines.clear();
     InstructionLines = title.Mensagem;
     BoletoFC->WexoBoleto()->AddStandardMessages(title, InstructionLines);
+}
+
+std::string TWexoBoletoFCFortesFr::CurrentTitleName() const {
+    const TWexoTitulo& title = CurrentTitle();
+    std::string name = "Título ";
+    if (!title.NumeroDocumento.empty()) name += title.NumeroDocumento + ", ";
+    return name + "nosso número " + title.NossoNumero();
+}
+
+// The only memos are the instructions; the payer receipt's and the compensation form's show
+// the same lines, so one warning tells of both.
+void TWexoBoletoFCFortesFr::InstructionsLeftOut(int lines) {
+    if (warned_index_ == CurrentIndex) return;
+    warned_index_ = CurrentIndex;
+    BoletoFC->Warn(CurrentTitleName() + ": as instruções não cabem no boleto; " +
+                   std::to_string(lines) +
+                   (lines == 1 ? " linha não foi impressa" : " linhas não foram impressas"));
 }
 
 namespace {

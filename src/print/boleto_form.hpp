@@ -192,11 +192,18 @@ class TWexoBoletoFCFortesFr {
     void BindHandlers();
 
     void ComposeInstructionLines(const TWexoTitulo& title);
+    // The current title as messages name it: "Título NF4701, nosso número 101".
+    std::string CurrentTitleName() const;
+    // Warns once per title that its instructions left lines out of a memo.
+    void InstructionsLeftOut(int lines);
     // The selected bank's logo through LoadBankLogo, decoded; a null image when there is none.
     QImage BankLogo();
     // The bank's logo in image, or, without one, the bank's name in name: a logo box never
     // stays empty.
     void ShowBank(ImageItem& image, TextItem& name);
+
+    // The title last warned about, -1 for none.
+    int warned_index_ = -1;
 
     // The logo as last loaded: LoadBankLogo leaves the picture as it was when no logo is
     // found, and a picture is decoded only when its bytes change.

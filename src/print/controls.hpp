@@ -14,7 +14,8 @@ enum Style : unsigned {
     kSized = 1u << 2,    // sized to text
     kFixed = 1u << 3,    // fixed size (captions are sized to text unless marked so)
     kOpaque = 1u << 4,
-    kMemo = 1u << 5,  // several lines, long lines wrapped
+    kMemo = 1u << 5,   // several lines, long lines wrapped
+    kValue = 1u << 6,  // a value that prints whole or not at all (a number, an amount, a date)
 };
 
 inline TextItem MakeText(std::string text, int pixel_size, unsigned style, HAlign align) {
@@ -30,10 +31,21 @@ inline TextItem MakeText(std::string text, int pixel_size, unsigned style, HAlig
     return item;
 }
 
+// How a data control's text fits its box: a sized-to-text control grows instead, a value
+// prints whole, a memo shows whole lines, any other text shrinks, wraps and is cut.
+inline TextFit FitOf(unsigned style) {
+    if ((style & kSized) != 0) return TextFit::None;
+    if ((style & kValue) != 0) return TextFit::Whole;
+    if ((style & kMemo) != 0) return TextFit::Lines;
+    return TextFit::Block;
+}
+
 // A data control, filled by a band handler; fixed size unless kSized.
 inline TextItem* Field(Band& band, const char* name, Rect box, int pixel_size,
                        unsigned style = kPlain, HAlign align = HAlign::Left) {
-    return &band.AddText(name, box, MakeText({}, pixel_size, style, align));
+    TextItem text = MakeText({}, pixel_size, style, align);
+    text.fit = FitOf(style);
+    return &band.AddText(name, box, text);
 }
 
 // A fixed caption, sized to text unless kFixed.

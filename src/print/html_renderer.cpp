@@ -169,11 +169,6 @@ class HtmlWriter {
         } else {
             css_class = "t";
             style += std::string(";text-align:") + TextAlignCss(text.align);
-            const double condense = CondenseFactor(text, box.width);
-            if (condense < 1.0) {
-                style += ";width:" + Px(box.width / condense) +
-                         ";transform-origin:0 0;transform:scaleX(" + std::to_string(condense) + ")";
-            }
         }
         if (text.vertical_center) {
             style += std::string(";display:flex;align-items:center;justify-content:") +

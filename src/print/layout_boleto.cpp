@@ -77,17 +77,19 @@ void TWexoBoletoFCFortesFr::BuildRLBand4() {
 
     imgBanco4 = Picture(b, "imgBanco4", {1, -1, 179, 42}, false);
     lblBanco4 = BankName(b, "lblBanco4", {1, -1, 179, 42});
-    txtNumeroBanco4 = Field(b, "txtNumeroBanco4", {184, 12, 102, 27}, 24, kBold, HAlign::Center);
+    txtNumeroBanco4 =
+        Field(b, "txtNumeroBanco4", {184, 12, 102, 27}, 24, kBold | kValue, HAlign::Center);
     txtNomeCedente4 = Field(b, "txtNomeCedente4", {9, 57, 275, 13}, 9);
-    txtCodigoCedente4 = Field(b, "txtCodigoCedente4", {289, 57, 168, 13}, 9, kPlain, HAlign::Right);
+    txtCodigoCedente4 = Field(b, "txtCodigoCedente4", {289, 57, 168, 13}, 9, kValue, HAlign::Right);
     txtNomeSacado4 = Field(b, "txtNomeSacado4", {9, 84, 275, 13}, 9, kBold);
-    txtNossoNumero4 = Field(b, "txtNossoNumero4", {289, 84, 168, 13}, 9, kPlain, HAlign::Right);
-    txtDataVencimento4 = Field(b, "txtDataVencimento4", {9, 113, 66, 13}, 9, kBold);
+    txtNossoNumero4 = Field(b, "txtNossoNumero4", {289, 84, 168, 13}, 9, kValue, HAlign::Right);
+    txtDataVencimento4 = Field(b, "txtDataVencimento4", {9, 113, 66, 13}, 9, kBold | kValue);
     txtNumeroDocumento4 = Field(b, "txtNumeroDocumento4", {80, 113, 145, 13}, 9, kBold);
-    txtEspecie4 = Field(b, "txtEspecie4", {231, 113, 53, 13}, 9, kBold);
-    txtValorDocumento4 = Field(b, "txtValorDocumento4", {289, 113, 168, 13}, 9, kBold);
+    txtEspecie4 = Field(b, "txtEspecie4", {231, 113, 53, 13}, 9, kBold | kValue);
+    txtValorDocumento4 = Field(b, "txtValorDocumento4", {289, 113, 168, 13}, 9, kBold | kValue);
     lblLocalPagto4 = Field(b, "lblLocalPagto4", {9, 169, 496, 15}, 9, kBold);
-    txtDataProcessamento4 = Field(b, "txtDataProcessamento4", {644, 169, 109, 15}, 9, kBold);
+    txtDataProcessamento4 =
+        Field(b, "txtDataProcessamento4", {644, 169, 109, 15}, 9, kBold | kValue);
 }
 
 void TWexoBoletoFCFortesFr::BuildRLBand1() {
@@ -154,30 +156,31 @@ void TWexoBoletoFCFortesFr::BuildRLBand1() {
 
     imgBanco2 = Picture(b, "imgBanco2", {1, -1, 179, 42}, false);
     lblBanco2 = BankName(b, "lblBanco2", {1, -1, 179, 42});
-    txtNumeroBanco2 = Field(b, "txtNumeroBanco2", {184, 12, 102, 27}, 24, kBold, HAlign::Center);
+    txtNumeroBanco2 =
+        Field(b, "txtNumeroBanco2", {184, 12, 102, 27}, 24, kBold | kValue, HAlign::Center);
     lblLocalPagto = Field(b, "lblLocalPagto", {9, 52, 529, 15}, 12);
     txtDataVencimento2 =
-        Field(b, "txtDataVencimento2", {575, 53, 172, 13}, 12, kBold, HAlign::Right);
+        Field(b, "txtDataVencimento2", {575, 53, 172, 13}, 12, kBold | kValue, HAlign::Right);
     txtNomeCedente2 = Field(b, "txtNomeCedente2", {38, 71, 529, 14}, 12);
     txtCodigoCedente2 =
-        Field(b, "txtCodigoCedente2", {573, 82, 172, 14}, 12, kPlain, HAlign::Right);
-    txtEndCedente = Field(b, "txtEndCedente", {38, 84, 106, 15}, 12, kSized);
-    txtNossoNumero2 = Field(b, "txtNossoNumero2", {574, 110, 172, 15}, 12, kPlain, HAlign::Right);
+        Field(b, "txtCodigoCedente2", {573, 82, 172, 14}, 12, kValue, HAlign::Right);
+    txtEndCedente = Field(b, "txtEndCedente", {38, 84, 529, 15}, 12);
+    txtNossoNumero2 = Field(b, "txtNossoNumero2", {574, 110, 172, 15}, 12, kValue, HAlign::Right);
     txtDataDocumento2 =
-        Field(b, "txtDataDocumento2", {4, 111, 120, 14}, 12, kPlain, HAlign::Center);
+        Field(b, "txtDataDocumento2", {4, 111, 120, 14}, 12, kValue, HAlign::Center);
     txtDataProcessamento2 =
-        Field(b, "txtDataProcessamento2", {399, 111, 124, 14}, 12, kPlain, HAlign::Center);
+        Field(b, "txtDataProcessamento2", {399, 111, 124, 14}, 12, kValue, HAlign::Center);
     txtNumeroDocumento2 =
         Field(b, "txtNumeroDocumento2", {127, 112, 122, 13}, 12, kPlain, HAlign::Center);
     txtEspecieDoc2 = Field(b, "txtEspecieDoc2", {252, 112, 68, 13}, 12, kPlain, HAlign::Center);
-    txtAceite2 = Field(b, "txtAceite2", {322, 112, 66, 13}, 12, kPlain, HAlign::Center);
-    txtCarteira2 = Field(b, "txtCarteira2", {127, 135, 58, 13}, 12, kPlain, HAlign::Center);
-    txtEspecie2 = Field(b, "txtEspecie2", {190, 136, 58, 14}, 12, kPlain, HAlign::Center);
+    txtAceite2 = Field(b, "txtAceite2", {322, 112, 66, 13}, 12, kValue, HAlign::Center);
+    txtCarteira2 = Field(b, "txtCarteira2", {127, 135, 58, 13}, 12, kValue, HAlign::Center);
+    txtEspecie2 = Field(b, "txtEspecie2", {190, 136, 58, 14}, 12, kValue, HAlign::Center);
     txtValorDocumento2 =
-        Field(b, "txtValorDocumento2", {573, 139, 172, 13}, 12, kBold, HAlign::Right);
-    txtInstrucoes2 = Field(b, "txtInstrucoes2", {5, 166, 529, 83}, 11, kCourier | kMemo);
+        Field(b, "txtValorDocumento2", {573, 139, 172, 13}, 12, kBold | kValue, HAlign::Right);
+    txtInstrucoes2 = Field(b, "txtInstrucoes2", {5, 166, 529, 112}, 11, kCourier | kMemo);
     txtNomeSacado2 = Field(b, "txtNomeSacado2", {110, 289, 456, 14}, 11);
-    txtCpfCnpjSacado2 = Field(b, "txtCpfCnpjSacado2", {574, 300, 181, 14}, 12);
+    txtCpfCnpjSacado2 = Field(b, "txtCpfCnpjSacado2", {574, 300, 181, 14}, 12, kValue);
     txtEnderecoSacado2 = Field(b, "txtEnderecoSacado2", {110, 301, 455, 14}, 11);
     txtCidadeSacado2 = Field(b, "txtCidadeSacado2", {110, 317, 455, 12}, 11);
 }
@@ -238,31 +241,32 @@ void TWexoBoletoFCFortesFr::BuildRLBand2() {
 
     imgBanco3 = Picture(b, "imgBanco3", {4, 15, 179, 42}, false);
     lblBanco3 = BankName(b, "lblBanco3", {4, 15, 179, 42});
-    txtNumeroBanco3 = Field(b, "txtNumeroBanco3", {188, 26, 102, 27}, 24, kBold, HAlign::Center);
+    txtNumeroBanco3 =
+        Field(b, "txtNumeroBanco3", {188, 26, 102, 27}, 24, kBold | kValue, HAlign::Center);
     txtLinhaDigitavel =
-        Field(b, "txtLinhaDigitavel", {294, 35, 466, 18}, 16, kPlain, HAlign::Center);
+        Field(b, "txtLinhaDigitavel", {294, 35, 466, 18}, 16, kValue, HAlign::Center);
     txtLocalPagamento3 = Field(b, "txtLocalPagamento3", {4, 69, 529, 14}, 12);
     txtDataVencimento3 =
-        Field(b, "txtDataVencimento3", {552, 69, 172, 13}, 12, kBold, HAlign::Right);
+        Field(b, "txtDataVencimento3", {552, 69, 172, 13}, 12, kBold | kValue, HAlign::Right);
     txtNomeCedente3 = Field(b, "txtNomeCedente3", {4, 93, 529, 13}, 12);
     txtCodigoCedente3 =
-        Field(b, "txtCodigoCedente3", {552, 96, 172, 14}, 12, kPlain, HAlign::Right);
+        Field(b, "txtCodigoCedente3", {552, 96, 172, 14}, 12, kValue, HAlign::Right);
     txtDataDocumento3 =
-        Field(b, "txtDataDocumento3", {4, 122, 124, 14}, 12, kPlain, HAlign::Center);
+        Field(b, "txtDataDocumento3", {4, 122, 124, 14}, 12, kValue, HAlign::Center);
     txtNumeroDocumento3 =
         Field(b, "txtNumeroDocumento3", {131, 122, 122, 14}, 12, kPlain, HAlign::Center);
     txtEspecieDoc3 = Field(b, "txtEspecieDoc3", {256, 122, 68, 13}, 12, kPlain, HAlign::Center);
-    txtAceite3 = Field(b, "txtAceite3", {326, 122, 66, 14}, 12, kPlain, HAlign::Center);
+    txtAceite3 = Field(b, "txtAceite3", {326, 122, 66, 14}, 12, kValue, HAlign::Center);
     txtDataProcessamento3 =
-        Field(b, "txtDataProcessamento3", {403, 122, 124, 13}, 12, kPlain, HAlign::Center);
-    txtNossoNumero3 = Field(b, "txtNossoNumero3", {552, 122, 172, 14}, 12, kPlain, HAlign::Right);
-    txtCarteira3 = Field(b, "txtCarteira3", {131, 148, 58, 15}, 12, kPlain, HAlign::Center);
-    txtEspecie3 = Field(b, "txtEspecie3", {194, 148, 58, 14}, 12, kPlain, HAlign::Center);
+        Field(b, "txtDataProcessamento3", {403, 122, 124, 13}, 12, kValue, HAlign::Center);
+    txtNossoNumero3 = Field(b, "txtNossoNumero3", {552, 122, 172, 14}, 12, kValue, HAlign::Right);
+    txtCarteira3 = Field(b, "txtCarteira3", {131, 148, 58, 15}, 12, kValue, HAlign::Center);
+    txtEspecie3 = Field(b, "txtEspecie3", {194, 148, 58, 14}, 12, kValue, HAlign::Center);
     txtValorDocumento3 =
-        Field(b, "txtValorDocumento3", {551, 152, 172, 14}, 12, kBold, HAlign::Right);
-    txtInstrucoes3 = Field(b, "txtInstrucoes3", {5, 179, 529, 82}, 11, kCourier | kMemo);
+        Field(b, "txtValorDocumento3", {551, 152, 172, 14}, 12, kBold | kValue, HAlign::Right);
+    txtInstrucoes3 = Field(b, "txtInstrucoes3", {5, 179, 529, 112}, 11, kCourier | kMemo);
     txtNomeSacado3 = Field(b, "txtNomeSacado3", {118, 293, 423, 14}, 11);
-    txtCpfCnpjSacado3 = Field(b, "txtCpfCnpjSacado3", {550, 303, 204, 16}, 12);
+    txtCpfCnpjSacado3 = Field(b, "txtCpfCnpjSacado3", {550, 303, 204, 16}, 12, kValue);
     txtEnderecoSacado3 = Field(b, "txtEnderecoSacado3", {117, 306, 424, 14}, 11);
     txtCidadeSacado3 = Field(b, "txtCidadeSacado3", {117, 319, 424, 14}, 11);
     imgCodigoBarra = &b.AddBarcode("imgCodigoBarra", {8, 350, 465, 66});

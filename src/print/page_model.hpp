@@ -57,6 +57,12 @@ enum class TextFit : std::uint8_t {
     None,   // as given
     Block,  // shrinks down to the readable minimum, wraps where the box has room, then is cut
             // with "…"
+    Whole,  // a value that must print whole (a typeable line, an amount, a date): shrinks down
+            // to the readable minimum on one line, and when it still does not fit the page
+            // cannot be made
+    Lines,  // a memo: shrinks down to the readable minimum, wraps at the box's width and shows
+            // whole lines only; when they do not fit the last line says how many are left out
+            // ("… mais 3 linhas")
 };
 
 struct TextItem {
@@ -74,7 +80,8 @@ struct TextItem {
     // 0, or 90 for text read from bottom to top.
     int rotation = 0;
     bool vertical_center = false;
-    // None once fitted: the text then holds its line breaks and its font the size to draw.
+    // None once fitted: the text then holds its line breaks, its font the size to draw, and
+    // word_wrap is off.
     TextFit fit = TextFit::None;
 };
 

@@ -21,7 +21,6 @@
 
 #include "print/itf_barcode.hpp"
 #include "print/qt_setup.hpp"
-#include "print/text_fit.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
 
@@ -112,18 +111,8 @@ void PaintText(QPainter& painter, const TextItem& text, const QRectF& box) {
         painter.restore();
         return;
     }
-    flags |= Qt::TextDontClip;
-    const double condense = text.sized_to_text ? 1.0 : CondenseFactor(text, box.width());
-    if (condense < 1.0) {
-        painter.save();
-        painter.translate(box.left(), 0);
-        painter.scale(condense, 1.0);
-        painter.drawText(QRectF(0, box.top(), box.width() / condense, box.height()), flags,
-                         content);
-        painter.restore();
-        return;
-    }
-    painter.drawText(box, flags, content);
+    // Fitted texts hold their own line breaks and fit their boxes.
+    painter.drawText(box, flags | Qt::TextDontClip, content);
 }
 
 void PaintLine(QPainter& painter, const LineItem& line, const QRectF& box) {
@@ -199,12 +188,6 @@ void PaintOnPrinter(QPrinter& printer, const Document& document) {
 }
 
 }  // namespace
-
-double CondenseFactor(const TextItem& text, double box_width) {
-    EnsureQtApplication();
-    const double width = TextWidth(text.text, text.font);
-    return width > box_width && width > 0 ? box_width / width : 1.0;
-}
 
 void EnsureQtApplication() {
     if (QCoreApplication::instance() != nullptr) return;

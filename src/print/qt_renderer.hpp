@@ -36,11 +36,6 @@ void EnsureQtApplication();
 // The Qt font of a page font: "Arial" and "Courier New" as the system resolves them.
 const QFont& QtFontFor(const Font& font);
 
-// A fixed-size label whose text is wider than its box is drawn condensed to the box's width:
-// a cut typeable line or nosso número would be a wrong boleto. The horizontal scale (1 when
-// the text fits), from the text's font metrics.
-double CondenseFactor(const TextItem& text, double box_width);
-
 // Draws one page; the painter's units must be pixels at 96 pixels per inch.
 void PaintPage(QPainter& painter, const Page& page);
 

@@ -1,6 +1,7 @@
 #include "print/report.hpp"
 
 #include "print/text_fit.hpp"
+#include "util/error.hpp"
 
 namespace wexo {
 namespace {
@@ -11,6 +12,19 @@ Page NewPage(const Report& report) {
     page.height = MmToPx(kA4HeightMm);
     page.page_items = report.page_items;
     return page;
+}
+
+void FitPlacedTexts(const Report& report, PlacedBand& placed) {
+    std::vector<LinesLeftOut> left_out;
+    try {
+        left_out = FitTexts(placed.items);
+    } catch (const Error& e) {
+        if (!report.record_name) throw;
+        throw Error(report.record_name() + ": " + e.what());
+    }
+    if (!report.lines_left_out) return;
+    for (const LinesLeftOut& memo : left_out)
+        report.lines_left_out(*memo.item, memo.lines);
 }
 
 }  // namespace
@@ -35,7 +49,7 @@ Document RunReport(Report& report) {
                 y = top;
             }
             PlacedBand placed{band->name(), left, y, {band->items().begin(), band->items().end()}};
-            FitTexts(placed.items);
+            FitPlacedTexts(report, placed);
             document.pages.back().bands.push_back(std::move(placed));
             y += band->height();
         }

@@ -4,12 +4,15 @@
 // data_record for records 1, 2, ... until it answers false (the end of the data); for each
 // record it runs every visible band's before_print and places a copy of the band below the
 // previous one, starting a new page when the band does not fit above the bottom margin; the
-// copy's texts are fitted to their boxes (text_fit.hpp). Page
-// items (a label in the margin) are copied onto every page as they are when the page starts.
-// An exception from a handler leaves RunReport; the pages made so far are dropped.
+// copy's texts are fitted to their boxes (text_fit.hpp), and lines_left_out hears of each memo
+// that could not show all its lines. Page items (a label in the margin) are copied onto every
+// page as they are when the page starts. An exception from a handler leaves RunReport; the pages
+// made so far are dropped. A value that does not fit its box raises wexo::Error, its message
+// led by record_name.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "print/page_model.hpp"
@@ -35,6 +38,10 @@ struct Report {
     std::function<void()> before_print;
     // Record n, counted from 1: false when n is past the end of the data.
     std::function<bool(int)> data_record;
+    // The current record as messages name it ("Título NF4701"); optional.
+    std::function<std::string()> record_name;
+    // A memo of the band just placed for the current record left lines out; optional.
+    std::function<void(const Item& memo, int lines)> lines_left_out;
 };
 
 Document RunReport(Report& report);

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "print/qt_renderer.hpp"
+#include "util/error.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
@@ -60,18 +62,31 @@ std::string Joined(const QStringList& lines) {
     return lines.join(QLatin1Char('\n')).toStdString();
 }
 
+// The lines of a box at a font size: how many fit its height, at least one.
+qsizetype Room(const Rect& box, const Font& font) {
+    return std::max<qsizetype>(1, qsizetype(box.height / LineHeight(font)));
+}
+
+Font Sized(Font font, int pixel_size) {
+    font.pixel_size = pixel_size;
+    return font;
+}
+
+// The sizes a text may take, from its own down to the readable minimum (its own when smaller).
+int Smallest(const TextItem& text) {
+    return std::min(text.font.pixel_size, kMinReadablePixels);
+}
+
 // A block (TextFit::Block): the largest size down to the readable minimum at which the wrapped
 // text fits the box; at the minimum, the lines that fit, the last one cut with "…".
 void FitBlock(TextItem& text, const Rect& box) {
     const QString content = ToQString(text.text);
-    const int smallest = std::min(text.font.pixel_size, kMinReadablePixels);
     for (int size = text.font.pixel_size;; --size) {
-        Font font = text.font;
-        font.pixel_size = size;
+        const Font font = Sized(text.font, size);
         const QFontMetricsF metrics = Metrics(font);
         QStringList lines = Wrap(content, metrics, box.width);
-        const auto room = std::max<qsizetype>(1, qsizetype(box.height / LineHeight(font)));
-        if (lines.size() > room && size > smallest) continue;
+        const qsizetype room = Room(box, font);
+        if (lines.size() > room && size > Smallest(text)) continue;
         if (lines.size() > room) {
             const QString rest = QStringList(lines.mid(room - 1)).join(QLatin1Char(' '));
             lines = lines.mid(0, room - 1);
@@ -80,6 +95,42 @@ void FitBlock(TextItem& text, const Rect& box) {
         text.font = font;
         text.text = Joined(lines);
         return;
+    }
+}
+
+// A value (TextFit::Whole): the largest size down to the readable minimum at which it fits the
+// box's width on one line.
+void FitWhole(TextItem& text, const Item& item) {
+    const QString content = ToQString(text.text);
+    for (int size = text.font.pixel_size; size >= Smallest(text); --size) {
+        const Font font = Sized(text.font, size);
+        if (Metrics(font).horizontalAdvance(content) <= item.box.width) {
+            text.font = font;
+            return;
+        }
+    }
+    throw Error("O valor \"" + text.text + "\" não cabe no boleto (" + item.name + ")");
+}
+
+// A memo (TextFit::Lines): the largest size down to the readable minimum at which all its
+// wrapped lines fit the box; at the minimum, the lines that fit but one, and a last line that
+// counts the lines left out. Returns that count.
+int FitLines(TextItem& text, const Rect& box) {
+    const QString content = ToQString(text.text);
+    for (int size = text.font.pixel_size;; --size) {
+        const Font font = Sized(text.font, size);
+        QStringList lines = Wrap(content, Metrics(font), box.width);
+        const qsizetype room = Room(box, font);
+        if (lines.size() > room && size > Smallest(text)) continue;
+        int left_out = 0;
+        if (lines.size() > room) {
+            left_out = int(lines.size() - (room - 1));
+            lines = lines.mid(0, room - 1);
+            lines << ToQString(MoreLinesText(left_out));
+        }
+        text.font = font;
+        text.text = Joined(lines);
+        return left_out;
     }
 }
 
@@ -104,19 +155,34 @@ std::vector<std::string> WrapLines(const std::string& text, const Font& font, do
     return lines;
 }
 
-void FitTexts(std::vector<Item>& items) {
+std::string MoreLinesText(int lines) {
+    return "… mais " + std::to_string(lines) + (lines == 1 ? " linha" : " linhas");
+}
+
+std::vector<LinesLeftOut> FitTexts(std::vector<Item>& items) {
+    std::vector<LinesLeftOut> left_out;
     for (Item& item : items) {
         auto* text = std::get_if<TextItem>(&item.content);
-        if (text == nullptr || text->text.empty()) continue;
-        switch (text->fit) {
+        if (text == nullptr) continue;
+        const TextFit fit = std::exchange(text->fit, TextFit::None);
+        if (fit == TextFit::None || text->text.empty()) continue;
+        switch (fit) {
             case TextFit::Block:
                 FitBlock(*text, item.box);
+                break;
+            case TextFit::Whole:
+                FitWhole(*text, item);
+                break;
+            case TextFit::Lines:
+                if (const int lines = FitLines(*text, item.box); lines > 0)
+                    left_out.push_back({&item, lines});
                 break;
             case TextFit::None:
                 break;
         }
-        text->fit = TextFit::None;
+        text->word_wrap = false;
     }
+    return left_out;
 }
 
 }  // namespace wexo

@@ -23,7 +23,18 @@ double LineHeight(const Font& font);
 // wider than the line by itself. Its own line breaks stay.
 std::vector<std::string> WrapLines(const std::string& text, const Font& font, double width);
 
-// Fits every text item whose fit asks for it into its box (see TextFit), in place.
-void FitTexts(std::vector<Item>& items);
+// A memo (TextFit::Lines) that could not show all its lines, and how many it left out.
+struct LinesLeftOut {
+    const Item* item;
+    int lines;
+};
+
+// Fits every text item whose fit asks for it into its box (see TextFit), in place. Returns the
+// memos that left lines out. Raises wexo::Error naming the item when a value (TextFit::Whole)
+// does not fit its box at the readable minimum.
+std::vector<LinesLeftOut> FitTexts(std::vector<Item>& items);
+
+// The last line of a memo that leaves lines out: "… mais 3 linhas", "… mais 1 linha".
+std::string MoreLinesText(int lines);
 
 }  // namespace wexo

@@ -90,6 +90,48 @@ class PrintFixture : public EngineFixture {
         return t;
     }
 
+    // A title whose texts are as long as the integration table's columns allow (names of 40
+    // characters, a city of 30), in capitals, with a long payment place and beneficiary
+    // address, more instructions than the memos hold and the largest amount a barcode takes.
+    TWexoTitulo& AddLongestTitle(const PrintBankCase& bank) {
+        TWexoCedente& c = engine.Cedente;
+        c.Nome = "DISTRIBUIDORA DE MATERIAIS ELETRICOS LTD";
+        c.Logradouro = "AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK";
+        c.NumeroRes = "12345";
+        c.Complemento = "CONJUNTO 1501 BLOCO B";
+        c.Bairro = "PARQUE INDUSTRIAL TOMAS";
+        c.Cidade = "SAO JOSE DOS CAMPOS";
+        TWexoTitulo& t = AddSampleTitle(bank, 1);
+        t.NumeroDocumento = "NFE 000123456/2026-A";
+        t.ValorDocumento = Money::FromCents(9999999999);
+        t.LocalPagamento =
+            "PAGAVEL EM QUALQUER BANCO ATE O VENCIMENTO; APOS O VENCIMENTO SOMENTE NAS AGENCIAS "
+            "DO BANCO EMISSOR";
+        t.Mensagem = {"NAO RECEBER APOS 30 DIAS DO VENCIMENTO",
+                      "APOS O VENCIMENTO COBRAR MULTA DE 2% SOBRE O VALOR DO DOCUMENTO E JUROS DE "
+                      "MORA DE 1% AO MES PRO RATA DIE",
+                      "REFERENTE AS NOTAS FISCAIS 123456, 123457 E 123458",
+                      "SUJEITO A PROTESTO APOS 5 DIAS UTEIS DO VENCIMENTO",
+                      "EM CASO DE DUVIDAS LIGUE PARA O NOSSO ATENDIMENTO",
+                      "SEXTA LINHA DAS INSTRUCOES",
+                      "SETIMA LINHA DAS INSTRUCOES",
+                      "OITAVA LINHA DAS INSTRUCOES",
+                      "NONA LINHA DAS INSTRUCOES",
+                      "DECIMA LINHA DAS INSTRUCOES",
+                      "DECIMA PRIMEIRA LINHA DAS INSTRUCOES",
+                      "DECIMA SEGUNDA LINHA DAS INSTRUCOES"};
+        t.Sacado.Pessoa = TWexoPessoa::pJuridica;
+        t.Sacado.NomeSacado = "COMERCIAL DE ALIMENTOS E BEBIDAS MW LTDA";
+        t.Sacado.CNPJCPF = "11444777000161";
+        t.Sacado.Logradouro = "AVENIDA GOVERNADOR JORGE LACERDA FILHO";
+        t.Sacado.Numero = "99999";
+        t.Sacado.Complemento = " SALA 1234 TORRE SUL";
+        t.Sacado.Cidade = "VILA BELA DA SANTISSIMA TRINDA";
+        t.Sacado.UF = "MT";
+        t.Sacado.CEP = "78245-000";
+        return t;
+    }
+
     void AddSampleTitles(const PrintBankCase& bank, int count) {
         for (int i = 1; i <= count; ++i)
             AddSampleTitle(bank, i);

@@ -139,6 +139,27 @@ TEST_F(CliPrint, LogosComeFromTheFolderGiven) {
     EXPECT_EQ(testing::ReadFile(html).find(">Banco do Brasil<"), std::string::npos);
 }
 
+// Instructions that do not fit: the page says how many lines it left out, and the program
+// warns on stderr naming the title, once per title, and succeeds.
+TEST_F(CliPrint, InstructionsLeftOutAreCountedOnThePageAndWarnedAbout) {
+    std::string lines;
+    for (int i = 1; i <= 20; ++i)
+        lines += std::string(i > 1 ? ", " : "") + "\"Instrução " + std::to_string(i) + "\"";
+    std::ofstream(dir_ / "long.json") << R"({"TipoCobranca": "cobBancoDoBrasil",
+        "Cedente": {"Nome": "Loja", "Agencia": "1234", "AgenciaDigito": "5", "Conta": "12345",
+                    "ContaDigito": "6", "Convenio": "1234567"},
+        "Titulos": [{"NossoNumero": "1", "Carteira": "18", "ValorDocumento": 1},
+                    {"NossoNumero": "2", "Carteira": "18", "ValorDocumento": 2,
+                     "NumeroDocumento": "NF-2", "Mensagem": [)" +
+                                             lines + "]}]}";
+    const std::string pdf = dir_ / "long.pdf";
+    ASSERT_EQ(Wexoboleto("pdf '" + (dir_ / "long.json") + "' --out '" + pdf + "'"), 0) << err;
+    EXPECT_EQ(err,
+              "Título NF-2, nosso número 0000000002: as instruções não cabem no boleto; 11 "
+              "linhas não foram impressas\n");
+    EXPECT_NE(testing::PdfPageText(pdf, 2).find("… mais 11 linhas"), std::string::npos);
+}
+
 TEST_F(CliPrint, FailuresGiveTheirStatusAndWriteNothing) {
     const std::string pdf = dir_ / "x.pdf";
     EXPECT_EQ(Wexoboleto("pdf " + Input() + " --out '" + pdf + "' --layout lOutro"), 2);

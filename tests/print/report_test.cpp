@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "print/text_fit.hpp"
+#include "util/error.hpp"
+
 namespace wexo {
 namespace {
 
@@ -115,6 +118,58 @@ TEST(Report, HandlerErrorLeavesTheRun) {
     CountingReport r({100}, 5, kStandard);
     r.bands[0]->before_print = [] { throw std::runtime_error("bank failed"); };
     EXPECT_THROW(RunReport(r.report), std::runtime_error);
+}
+
+// The texts of a placed band are fitted to their boxes: a block shrinks, then wraps where the
+// box has room, then is cut; a value shrinks but is never cut, and one that cannot fit stops
+// the run naming the record; a memo shows whole lines and tells how many it left out.
+TEST(Report, PlacedTextsAreFittedToTheirBoxes) {
+    Band band("B", 768, 300);
+    const auto add = [&](const char* name, Rect box, int size, TextFit fit, std::string text) {
+        TextItem item;
+        item.text = std::move(text);
+        item.font.pixel_size = size;
+        item.fit = fit;
+        item.word_wrap = fit == TextFit::Lines;
+        return &band.AddText(name, box, item);
+    };
+    const std::string name = "Comercial de Alimentos e Bebidas Ltda";
+    add("shrinks", {0, 0, 200, 14}, 12, TextFit::Block, name);
+    add("wraps", {0, 20, 100, 40}, 11, TextFit::Block, name);
+    add("cut", {0, 70, 100, 14}, 12, TextFit::Block, name);
+    TextItem* value = add("value", {0, 90, 70, 14}, 12, TextFit::Whole, "99.999.999,99");
+    add("memo", {0, 110, 300, 40}, 11, TextFit::Lines, "um\ndois\ntrês\nquatro\ncinco\nseis");
+    std::vector<std::pair<std::string, int>> left_out;
+    Report report;
+    report.bands = {&band};
+    report.data_record = [](int n) { return n <= 1; };
+    report.record_name = [] { return std::string("Título 1"); };
+    report.lines_left_out = [&](const Item& memo, int lines) {
+        left_out.emplace_back(memo.name, lines);
+    };
+
+    const Page page = RunReport(report).pages.at(0);
+    const auto fitted = [&](const char* item) {
+        const TextItem& text = *page.FindAll(item).at(0).item->AsText();
+        EXPECT_EQ(text.fit, TextFit::None) << item;
+        return std::make_pair(text.text, text.font.pixel_size);
+    };
+    using Fitted = std::pair<std::string, int>;
+    EXPECT_EQ(fitted("shrinks"), (Fitted{name, 11}));
+    EXPECT_EQ(fitted("wraps"), (Fitted{"Comercial de\nAlimentos e\nBebidas Ltda", 11}));
+    EXPECT_EQ(fitted("cut"), (Fitted{"Comercial de Alimento…", kMinReadablePixels}));
+    EXPECT_EQ(fitted("value"), (Fitted{"99.999.999,99", 10}));
+    EXPECT_EQ(fitted("memo"), (Fitted{"um\ndois\n… mais 4 linhas", kMinReadablePixels}));
+    EXPECT_EQ(left_out, (std::vector<std::pair<std::string, int>>{{"memo", 4}}));
+
+    value->text = "99.999.999.999.999,99";
+    try {
+        RunReport(report);
+        FAIL() << "a value wider than its box at the smallest size was printed";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(),
+                     "Título 1: O valor \"99.999.999.999.999,99\" não cabe no boleto (value)");
+    }
 }
 
 }  // namespace
