@@ -261,13 +261,13 @@ int BatchRun::ExitStatus() const {
     return unstored_.empty() ? kExitSuccess : kExitWriteBackFailed;
 }
 
-void ApplyStoredBatchSettings(TWexoBoleto& engine) {
+void ApplyStoredBatchSettings(TWexoBoleto& engine, bool manual_window) {
     TWexoBoletoFCClass& printing = *engine.WexoBoletoFC();
     engine.LayoutRemessa = TWexoLayoutRemessa::c240;
     engine.ComprovanteEntrega = true;
     engine.ImprimirMensagemPadrao = false;
     engine.NumeroArquivo = 0;
-    engine.SetNomeArqRemessa(".");
+    if (!manual_window) engine.SetNomeArqRemessa(".");
     engine.Banco.SetTipoCobranca(TWexoTipoCobranca::cobNenhum);
     TWexoCedente& cedente = engine.Cedente;
     cedente.TipoInscricao = TWexoPessoa::pJuridica;

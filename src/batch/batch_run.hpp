@@ -118,9 +118,11 @@ class BatchRun {
 };
 
 // The settings the window stores for its engine and printing component: CNAB 240, a sample
-// beneficiary every row overwrites, the invoice layout, "Boleto.pdf".
+// beneficiary every row overwrites, the invoice layout, "Boleto.pdf", and the remittance name
+// "." (the batch gives its own). The manual window keeps no remittance name, so its remittance
+// command takes the day's first free default name instead of the folder's own name.
 // REQUIRES: the engine's printing component is linked.
-void ApplyStoredBatchSettings(TWexoBoleto& engine);
+void ApplyStoredBatchSettings(TWexoBoleto& engine, bool manual_window = false);
 
 // The manual command's sample titles 1 to count (none for 0 or less), added to the engine's
 // list; a setter that refuses a value raises, and the titles added before stay.

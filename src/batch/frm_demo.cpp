@@ -1,9 +1,11 @@
 #include "batch/frm_demo.hpp"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,6 +17,9 @@
 #include <QVBoxLayout>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <iterator>
+#include <map>
 
 #include "batch/messages.hpp"
 #include "batch/user_interface.hpp"
@@ -78,7 +83,7 @@ TfrmDemo::~TfrmDemo() {
 }
 
 void TfrmDemo::ApplyStoredSettings() {
-    ApplyStoredBatchSettings(WexoBoleto1);
+    ApplyStoredBatchSettings(WexoBoleto1, settings_.manual);
 }
 
 void TfrmDemo::BuildBatchView() {
@@ -127,7 +132,8 @@ void TfrmDemo::RequestCancel() {
 }
 
 void TfrmDemo::BuildManualView() {
-    const std::vector<std::pair<const char*, std::string*>> fields = {
+    using batch_text::FieldCaption;
+    std::map<std::string, std::string*> texts = {
         {"edtLocalPag", &edtLocalPag},
         {"edtEspecieDoc", &edtEspecieDoc},
         {"edtEspecieMod", &edtEspecieMod},
@@ -161,44 +167,137 @@ void TfrmDemo::BuildManualView() {
         {"edtCEP", &edtCEP},
         {"edtUF", &edtUF},
     };
-    auto* grid = new QGridLayout;
-    const int rows = static_cast<int>(fields.size() + 1) / 2;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(QString::fromLatin1(fields[i].first));
-        std::string* slot = fields[i].second;
-        connect(edit, &QLineEdit::textEdited, this,
-                [slot](const QString& text) { *slot = text.toUtf8().toStdString(); });
+    // A field of the staging texts: what is typed is the text title entry reads.
+    const auto staging_group = [&](const char* title, const auto& captions, int columns) {
+        auto* group = new QGroupBox(QString::fromUtf8(title), this);
+        auto* grid = new QGridLayout(group);
+        const int count = static_cast<int>(std::size(captions));
+        const int rows = (count + columns - 1) / columns;
+        int i = 0;
+        for (const FieldCaption& field : captions) {
+            std::string* slot = texts.at(field.name);
+            auto* edit = new QLineEdit(group);
+            edit->setObjectName(QString::fromLatin1(field.name));
+            connect(edit, &QLineEdit::textEdited, this,
+                    [slot](const QString& text) { *slot = text.toUtf8().toStdString(); });
+            edit->installEventFilter(this);
+            mirrors_.emplace_back(edit, slot);
+            auto* label = new QLabel(QString::fromUtf8(field.caption), group);
+            label->setBuddy(edit);
+            grid->addWidget(label, i % rows, i / rows * 2);
+            grid->addWidget(edit, i % rows, i / rows * 2 + 1);
+            ++i;
+        }
+        return group;
+    };
+
+    auto* beneficiary = new QGroupBox(QString::fromUtf8(batch_text::kBeneficiaryGroup), this);
+    auto* beneficiary_form = new QFormLayout(beneficiary);
+    TWexoCedente& cedente = WexoBoleto1.Cedente;
+    // Each field of the beneficiary goes through its setter when the person leaves it, so the
+    // padding and the CNPJ check of the chosen bank apply as they do in the batch.
+    const std::vector<std::pair<std::function<std::string()>, std::function<void(std::string)>>>
+        access = {
+            {[&cedente] { return cedente.Nome; }, [&cedente](std::string v) { cedente.Nome = v; }},
+            {[&cedente] { return cedente.CNPJCPF(); },
+             [&cedente](std::string v) { cedente.SetCNPJCPF(DigitsOnly(v)); }},
+            {[&cedente] { return cedente.Agencia(); },
+             [&cedente](std::string v) { cedente.SetAgencia(v); }},
+            {[&cedente] { return cedente.AgenciaDigito; },
+             [&cedente](std::string v) { cedente.AgenciaDigito = v; }},
+            {[&cedente] { return cedente.Conta(); },
+             [&cedente](std::string v) { cedente.SetConta(v); }},
+            {[&cedente] { return cedente.ContaDigito; },
+             [&cedente](std::string v) { cedente.ContaDigito = v; }},
+            {[&cedente] { return cedente.Convenio; },
+             [&cedente](std::string v) { cedente.Convenio = v; }},
+            {[&cedente] { return cedente.CodigoCedente; },
+             [&cedente](std::string v) { cedente.CodigoCedente = v; }},
+        };
+    std::size_t index = 0;
+    for (const FieldCaption& field : batch_text::kBeneficiaryFields) {
+        auto* edit = new QLineEdit(beneficiary);
+        edit->setObjectName(QString::fromLatin1(field.name));
         edit->installEventFilter(this);
-        mirrors_.emplace_back(edit, slot);
-        const int row = static_cast<int>(i) % rows;
-        const int column = static_cast<int>(i) / rows * 2;
-        grid->addWidget(new QLabel(QString::fromLatin1(fields[i].first), this), row, column);
-        grid->addWidget(edit, row, column + 1);
+        const auto& [get, set] = access[index++];
+        connect(edit, &QLineEdit::editingFinished, this,
+                [this, edit, caption = field.caption, set = set] {
+                    try {
+                        set(edit->text().toUtf8().toStdString());
+                    } catch (const std::exception& e) {
+                        ShowStatus(batch_text::CommandFailed(caption, e.what()), true);
+                    }
+                    RefreshManualView();
+                });
+        beneficiary_mirrors_.emplace_back(edit, get);
+        beneficiary_form->addRow(QString::fromUtf8(field.caption), edit);
     }
 
-    const std::vector<std::pair<const char*, void (TfrmDemo::*)()>> buttons = {
-        {"Gerar HTML", &TfrmDemo::Button1Click},
-        {"Gerar PDF", &TfrmDemo::Button2Click},
-        {"Zerar Lista de Boletos", &TfrmDemo::Button3Click},
-        {"Incluir Boleto", &TfrmDemo::Button4Click},
-        {"Incluir Vários Boletos", &TfrmDemo::Button5Click},
-        {"Gerar Remessa", &TfrmDemo::Button6Click},
-        {"Imprimir", &TfrmDemo::Button7Click},
+    auto* bank = new QGroupBox(QString::fromUtf8(batch_text::kBankGroup), this);
+    auto* bank_form = new QFormLayout(bank);
+    bank_ = new QComboBox(bank);
+    bank_->setObjectName(QStringLiteral("bank"));
+    bank_->addItem(QString::fromUtf8(batch_text::kNoBank),
+                   static_cast<int>(TWexoTipoCobranca::cobNenhum));
+    {
+        // The names and numbers come from the banks' own rules.
+        TWexoBoleto scratch;
+        for (int kind = static_cast<int>(TWexoTipoCobranca::cobBancoDoBrasil);
+             kind <= static_cast<int>(TWexoTipoCobranca::cobHSBC); ++kind) {
+            scratch.Banco.SetTipoCobranca(static_cast<TWexoTipoCobranca>(kind));
+            bank_->addItem(Q(batch_text::BankChoice(scratch.Banco.Numero(), scratch.Banco.Nome())),
+                           kind);
+        }
+    }
+    connect(bank_, &QComboBox::currentIndexChanged, this, [this] {
+        WexoBoleto1.Banco.SetTipoCobranca(
+            static_cast<TWexoTipoCobranca>(bank_->currentData().toInt()));
+        RefreshManualView();
+    });
+    bank_form->addRow(QString::fromUtf8(batch_text::kBankCaption), bank_);
+    layout_ = new QComboBox(bank);
+    layout_->setObjectName(QStringLiteral("layout"));
+    layout_->addItem(QStringLiteral("CNAB 240"), static_cast<int>(TWexoLayoutRemessa::c240));
+    layout_->addItem(QStringLiteral("CNAB 400"), static_cast<int>(TWexoLayoutRemessa::c400));
+    connect(layout_, &QComboBox::currentIndexChanged, this, [this] {
+        WexoBoleto1.LayoutRemessa = static_cast<TWexoLayoutRemessa>(layout_->currentData().toInt());
+    });
+    bank_form->addRow(QString::fromUtf8(batch_text::kLayoutCaption), layout_);
+    count_ = new QLabel(bank);
+    count_->setObjectName(QStringLiteral("count"));
+    bank_form->addRow(count_);
+
+    const std::vector<Command> commands = {
+        {"Gerar HTML", &TfrmDemo::Button1Click, true},
+        {"Gerar PDF", &TfrmDemo::Button2Click, true},
+        {"Zerar Lista de Boletos", &TfrmDemo::Button3Click, false},
+        {"Incluir Boleto", &TfrmDemo::Button4Click, true},
+        {"Incluir Vários Boletos", &TfrmDemo::Button5Click, true},
+        {"Gerar Remessa", &TfrmDemo::Button6Click, true},
+        {"Imprimir", &TfrmDemo::Button7Click, true},
     };
     auto* panel = new QHBoxLayout;
     int number = 1;
-    for (const auto& [caption, handler] : buttons) {
-        auto* button = new QPushButton(QString::fromUtf8(caption), this);
+    for (const Command& command : commands) {
+        auto* button = new QPushButton(QString::fromUtf8(command.caption), this);
         button->setObjectName(QStringLiteral("Button%1").arg(number++));
         button->installEventFilter(this);
-        connect(button, &QPushButton::clicked, this, [this, h = handler] { RunCommand(h); });
+        connect(button, &QPushButton::clicked, this, [this, command] { RunCommand(command); });
         panel->addWidget(button);
     }
+    status_line_ = new QLabel(this);
+    status_line_->setObjectName(QStringLiteral("status"));
+    status_line_->setWordWrap(true);
 
+    auto* top = new QHBoxLayout;
+    top->addWidget(beneficiary);
+    top->addWidget(bank, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    layout->addLayout(top);
+    layout->addWidget(staging_group(batch_text::kTitleGroup, batch_text::kTitleFields, 2));
+    layout->addWidget(staging_group(batch_text::kPayerGroup, batch_text::kPayerFields, 2));
     layout->addLayout(panel);
+    layout->addWidget(status_line_);
     setFixedSize(sizeHint());
 }
 
@@ -206,12 +305,31 @@ void TfrmDemo::RefreshManualView() {
     for (const auto& [edit, slot] : mirrors_) {
         if (edit->text() != Q(*slot)) edit->setText(Q(*slot));
     }
+    for (const auto& [edit, get] : beneficiary_mirrors_) {
+        if (!edit->hasFocus() && edit->text() != Q(get())) edit->setText(Q(get()));
+    }
+    if (count_ != nullptr) {
+        count_->setText(Q(batch_text::TitlesInList(WexoBoleto1.ListadeBoletos.Count())));
+    }
 }
 
-void TfrmDemo::RunCommand(void (TfrmDemo::*handler)()) {
+void TfrmDemo::ShowStatus(const std::string& text, bool failed) {
+    if (status_line_ == nullptr) return;
+    status_line_->setStyleSheet(failed ? QStringLiteral("color: #b00020;") : QString());
+    status_line_->setText(Q(text));
+}
+
+void TfrmDemo::RunCommand(const Command& command) {
+    done_.clear();
+    if (command.needs_bank && WexoBoleto1.Banco.TipoCobranca() == TWexoTipoCobranca::cobNenhum) {
+        ShowStatus(batch_text::ChooseBankFirst(command.caption), true);
+        return;
+    }
     try {
-        (this->*handler)();
+        (this->*command.handler)();
+        ShowStatus(done_, false);
     } catch (const std::exception& e) {
+        ShowStatus(batch_text::CommandFailed(command.caption, e.what()), true);
         ui_.ShowError(e.what());
     }
     RefreshManualView();
@@ -231,6 +349,7 @@ void TfrmDemo::BitBtn1Click() {
     running_ = true;
     // Painted before the table is read: the window shows what it is doing from the start.
     if (progress_ != nullptr) {
+        progress_->setText(QString::fromUtf8(batch_text::kReadingTable));
         repaint();
         QCoreApplication::processEvents();
     }
@@ -241,6 +360,7 @@ void TfrmDemo::BitBtn1Click() {
 
 void TfrmDemo::Button4Click() {
     run_->EnterTitle();
+    done_ = batch_text::TitlesAdded(1);
 }
 
 void TfrmDemo::AtualizaDados(const std::string& documento, const std::string& vencimento,
@@ -251,15 +371,18 @@ void TfrmDemo::AtualizaDados(const std::string& documento, const std::string& ve
 void TfrmDemo::Button1Click() {
     WexoBoletoFC1.NomeArquivo = WexoBoleto1.ProgramFolder() + "teste.html";
     WexoBoleto1.GenerateHTML();
+    done_ = batch_text::FileSaved("HTML", WexoBoletoFC1.NomeArquivo);
 }
 
 void TfrmDemo::Button2Click() {
     WexoBoletoFC1.NomeArquivo = WexoBoleto1.ProgramFolder() + "teste.pdf";
     WexoBoleto1.GeneratePDF();
+    done_ = batch_text::FileSaved("PDF", WexoBoletoFC1.NomeArquivo);
 }
 
 void TfrmDemo::Button3Click() {
     WexoBoleto1.ListadeBoletos.Clear();
+    done_ = batch_text::kListCleared;
 }
 
 void TfrmDemo::Button5Click() {
@@ -269,16 +392,20 @@ void TfrmDemo::Button5Click() {
             answer = *typed;
         }
     } while (!ReadsAsInteger(answer));
+    const std::size_t before = WexoBoleto1.ListadeBoletos.Count();
     AddSampleTitles(WexoBoleto1, ToIntOrZero(answer), settings_.clock->Now());
+    done_ = batch_text::TitlesAdded(WexoBoleto1.ListadeBoletos.Count() - before);
 }
 
 void TfrmDemo::Button6Click() {
     const std::string path = WexoBoleto1.GenerateRemittance(1);
     ui_.FileWritten("arquivo remessa", path);
+    done_ = batch_text::FileSaved("Arquivo remessa", path);
 }
 
 void TfrmDemo::Button7Click() {
     WexoBoleto1.Print();
+    done_ = batch_text::kPrinted;
 }
 
 void TfrmDemo::FormKeyPress(int key) {

@@ -21,6 +21,7 @@
 #include "print/boleto_fc_fortes.hpp"
 #include "util/clock.hpp"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -84,7 +85,16 @@ class TfrmDemo : public QWidget, public StagingFields {
     void BuildBatchView();
     void BuildManualView();
     void RefreshManualView();
-    void RunCommand(void (TfrmDemo::*handler)());
+    // A command of the manual window: its button's caption and handler, and whether it needs
+    // a bank chosen first.
+    struct Command {
+        const char* caption;
+        void (TfrmDemo::*handler)();
+        bool needs_bank;
+    };
+    // Runs the command; the window's status line says what it did or why it could not.
+    void RunCommand(const Command& command);
+    void ShowStatus(const std::string& text, bool failed);
     // The progress line, redrawn a few times a second; true once the run is to stop.
     bool ShowProgress(std::size_t done, std::size_t rows);
     void RequestCancel();
@@ -102,6 +112,12 @@ class TfrmDemo : public QWidget, public StagingFields {
     QPushButton* cancel_ = nullptr;
     std::chrono::steady_clock::time_point last_progress_;
     std::vector<std::pair<QLineEdit*, std::string*>> mirrors_;
+    std::vector<std::pair<QLineEdit*, std::function<std::string()>>> beneficiary_mirrors_;
+    QComboBox* bank_ = nullptr;
+    QComboBox* layout_ = nullptr;
+    QLabel* count_ = nullptr;
+    QLabel* status_line_ = nullptr;
+    std::string done_;  // what the last command did, for the status line
 };
 
 // The window the program created; cleared when it is freed.

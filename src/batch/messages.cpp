@@ -139,6 +139,31 @@ std::string UnstoredSummary(const std::vector<std::string>& keys) {
     return text;
 }
 
+std::string BankChoice(int number, const std::string& name) {
+    return ZeroPadInt(3, number) + " - " + name;
+}
+
+std::string TitlesInList(std::size_t count) {
+    return "Títulos na lista: " + GroupThousands(static_cast<std::int64_t>(count));
+}
+
+std::string ChooseBankFirst(const std::string& command) {
+    return "\"" + command + "\": escolha o banco primeiro.";
+}
+
+std::string CommandFailed(const std::string& command, const std::string& reason) {
+    return "\"" + command + "\" não foi feito: " + reason;
+}
+
+std::string TitlesAdded(std::size_t count) {
+    return count == 1 ? "1 boleto incluído."
+                      : GroupThousands(static_cast<std::int64_t>(count)) + " boletos incluídos.";
+}
+
+std::string FileSaved(const std::string& what, const std::string& path) {
+    return what + " gravado em " + EscapeControls(path) + ".";
+}
+
 std::string LogStart(const std::string& version, const std::string& folder) {
     return "início: wexoboleto-batch " + version + ", pasta " + EscapeControls(folder);
 }

@@ -58,6 +58,7 @@ std::string RemittanceDone(const std::string& path, std::size_t titles, const st
 
 // The window's progress line: "Processando 12.500 de 100.000 títulos".
 std::string Progress(std::size_t done, std::size_t total);
+inline constexpr const char* kReadingTable = "Lendo a tabela de integração…";
 inline constexpr const char* kCancel = "Cancelar";
 inline constexpr const char* kCancelling = "Cancelando: gravando os últimos nossos números…";
 // The box after a cancelled run: nothing went out; the nosso números stored so far stay, the
@@ -67,6 +68,70 @@ std::string Cancelled(std::size_t stored, const std::vector<std::string>& first_
 std::string UnstoredSummary(const std::vector<std::string>& keys);
 // How many rows the boxes name before they count the rest.
 inline constexpr std::size_t kRowsInBox = 20;
+
+// The manual window (--manual): its groups, the captions of its fields by object name, and
+// what a command says in the window's status line.
+struct FieldCaption {
+    const char* name;
+    const char* caption;
+};
+inline constexpr const char* kBeneficiaryGroup = "Beneficiário (cedente)";
+inline constexpr const char* kBankGroup = "Banco";
+inline constexpr const char* kTitleGroup = "Título";
+inline constexpr const char* kPayerGroup = "Pagador (sacado)";
+inline constexpr FieldCaption kBeneficiaryFields[] = {
+    {"cedNome", "Nome"},         {"cedCNPJCPF", "CNPJ/CPF"},
+    {"cedAgencia", "Agência"},   {"cedAgenciaDigito", "Dígito da agência"},
+    {"cedConta", "Conta"},       {"cedContaDigito", "Dígito da conta"},
+    {"cedConvenio", "Convênio"}, {"cedCodigoCedente", "Código do cedente"},
+};
+inline constexpr FieldCaption kTitleFields[] = {
+    {"edtNumeroDoc", "Número do documento"},
+    {"edtNossoNro", "Nosso número"},
+    {"edtCarteira", "Carteira"},
+    {"edtEspecieDoc", "Espécie do documento"},
+    {"edtEspecieMod", "Espécie da moeda"},
+    {"cbxAceite", "Aceite"},
+    {"edtValorDoc", "Valor do documento"},
+    {"edtDataDoc", "Data do documento"},
+    {"edtVencimento", "Vencimento"},
+    {"edtMoraJuros", "Juros de mora"},
+    {"edtDataMora", "Data da mora"},
+    {"edtMulta", "Multa (%)"},
+    {"edtValorDesconto", "Desconto"},
+    {"edtDataDesconto", "Data do desconto"},
+    {"edtValorAbatimento", "Abatimento"},
+    {"edtDataAbatimento", "Data do abatimento"},
+    {"edtDataProtesto", "Data do protesto"},
+    {"edtInstrucoes1", "Instrução 1"},
+    {"edtInstrucoes2", "Instrução 2"},
+    {"Edit1", "Parcela"},
+    {"Edit2", "Total de parcelas"},
+    {"edtLocalPag", "Local de pagamento"},
+};
+inline constexpr FieldCaption kPayerFields[] = {
+    {"edtNome", "Nome"},     {"edtCPFCNPJ", "CPF/CNPJ"},
+    {"edtEmail", "E-mail"},  {"edtEndereco", "Endereço"},
+    {"edtNumero", "Número"}, {"edtComplemento", "Complemento"},
+    {"edtBairro", "Bairro"}, {"edtCidade", "Cidade"},
+    {"edtCEP", "CEP"},       {"edtUF", "UF"},
+};
+inline constexpr const char* kBankCaption = "Banco";
+inline constexpr const char* kLayoutCaption = "Layout da remessa";
+inline constexpr const char* kNoBank = "(escolha o banco)";
+// "001 - Banco do Brasil".
+std::string BankChoice(int number, const std::string& name);
+// "Títulos na lista: 3".
+std::string TitlesInList(std::size_t count);
+// A command that needs a bank before one is chosen.
+std::string ChooseBankFirst(const std::string& command);
+// A command that failed, and why.
+std::string CommandFailed(const std::string& command, const std::string& reason);
+// What a command did.
+std::string TitlesAdded(std::size_t count);
+std::string FileSaved(const std::string& what, const std::string& path);
+inline constexpr const char* kListCleared = "Lista de boletos zerada.";
+inline constexpr const char* kPrinted = "Boletos enviados para a impressão.";
 
 // The run log's own lines.
 std::string LogStart(const std::string& version, const std::string& folder);

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <map>
 #include <sstream>
 
 #include "batch/frm_demo.hpp"
@@ -222,6 +225,96 @@ TEST_F(WindowBatch, CancelarStopsAfterTheCurrentRowAndKeepsTheWriteBacks) {
                                    {"2", "2027-01-15", "0000000002", "0000000002"},
                                    {"3", "2027-01-15", "(null)", "(null)"}}));
     EXPECT_EQ(FilesIn(here.File("remessa")), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace wexo::test
+
+namespace wexo::test {
+namespace {
+
+class ManualWindow : public Window {
+  protected:
+    ManualWindow() { settings.manual = true; }
+
+    std::string Status(const TfrmDemo& window) const {
+        return window.findChild<QLabel*>("status")->text().toStdString();
+    }
+    std::string Count(const TfrmDemo& window) const {
+        return window.findChild<QLabel*>("count")->text().toStdString();
+    }
+    void Click(TfrmDemo& window, int button) const {
+        window.findChild<QPushButton*>(QStringLiteral("Button%1").arg(button))->click();
+    }
+};
+
+// Captions in Portuguese, grouped; the eleven banks to choose from; the number of titles.
+TEST_F(ManualWindow, ShowsItsFieldsUnderPortugueseCaptionsInGroups) {
+    TfrmDemo window(settings, *ui);
+
+    std::vector<std::string> groups;
+    for (const QGroupBox* group : window.findChildren<QGroupBox*>())
+        groups.push_back(group->title().toStdString());
+    EXPECT_EQ(groups, (std::vector<std::string>{"Beneficiário (cedente)", "Banco", "Título",
+                                                "Pagador (sacado)"}));
+    // Every staging field has its caption beside it, none its control name.
+    std::map<std::string, std::string> captions;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->buddy() != nullptr) {
+            captions[label->buddy()->objectName().toStdString()] = label->text().toStdString();
+        }
+    }
+    EXPECT_EQ(captions.size(), 32u + 8 + 2);  // title and payer, beneficiary, bank
+    EXPECT_EQ(captions["cedAgenciaDigito"], "Dígito da agência");
+    EXPECT_EQ(captions["layout"], "Layout da remessa");
+    EXPECT_EQ(captions["edtVencimento"], "Vencimento");
+    EXPECT_EQ(captions["edtNossoNro"], "Nosso número");
+    EXPECT_EQ(captions["Edit1"], "Parcela");
+    EXPECT_EQ(captions["edtCPFCNPJ"], "CPF/CNPJ");
+    std::vector<std::string> banks;
+    const QComboBox* bank = window.findChild<QComboBox*>("bank");
+    for (int i = 0; i < bank->count(); ++i)
+        banks.push_back(bank->itemText(i).toStdString());
+    EXPECT_EQ(banks,
+              (std::vector<std::string>{
+                  "(escolha o banco)", "001 - Banco do Brasil", "033 - Santander",
+                  "104 - Caixa Economica Federal", "104 - Caixa Economica Federal",
+                  "237 - Bradesco", "341 - Banco Itau", "389 - Banco Mercantil", "748 - Sicredi",
+                  "756 - BANCO COOPERATIVO DO BRASIL S.A.", "041 - Banrisul", "399 - HSBC"}));
+    EXPECT_EQ(Count(window), "Títulos na lista: 0");
+}
+
+// With a bank chosen each command runs and the status line says what it did; before that,
+// and when a command cannot run, the status line says why.
+TEST_F(ManualWindow, EachCommandRunsWithABankChosenAndSaysWhyWhenItCannot) {
+    TfrmDemo window(settings, *ui);
+
+    Click(window, 2);
+    EXPECT_EQ(Status(window), "\"Gerar PDF\": escolha o banco primeiro.");
+    EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{});
+
+    window.findChild<QComboBox*>("bank")->setCurrentIndex(5);    // Bradesco
+    window.findChild<QComboBox*>("layout")->setCurrentIndex(1);  // CNAB 400
+    Click(window, 5);  // nobody to ask here: the ten titles of the question's default
+    EXPECT_EQ(Status(window), "10 boletos incluídos.");
+    window.edtCarteira = "09";  // a wallet of the bank's barcode
+    Click(window, 4);
+    EXPECT_EQ(Status(window), "1 boleto incluído.");
+    EXPECT_EQ(Count(window), "Títulos na lista: 11");
+    Click(window, 2);
+    EXPECT_EQ(Status(window), "PDF gravado em " + folder.path() + "/teste.pdf.");
+    Click(window, 1);
+    EXPECT_EQ(Status(window), "HTML gravado em " + folder.path() + "/teste.html.");
+    Click(window, 6);
+    EXPECT_EQ(Status(window),
+              "Arquivo remessa gravado em " + folder.path() + "/remessa/cb151201.rem.");
+    EXPECT_EQ(ReadRemittance(folder.File("remessa/cb151201.rem")).size(), 13u);
+    Click(window, 3);
+    EXPECT_EQ(Status(window), "Lista de boletos zerada.");
+    EXPECT_EQ(Count(window), "Títulos na lista: 0");
+    Click(window, 7);
+    EXPECT_EQ(Status(window), "\"Imprimir\" não foi feito: Lista de Boletos está vazia");
+    EXPECT_EQ(ErrorLines(err.str()), std::vector<std::string>{"Lista de Boletos está vazia"});
 }
 
 }  // namespace
