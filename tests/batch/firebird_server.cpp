@@ -98,12 +98,11 @@ bool Accepts(int port) {
 }  // namespace
 
 FirebirdServer::FirebirdServer() : password_(RandomPassword()) {
+    if (const auto installation = FindInstallation(unavailable_)) installation_ = *installation;
 #if defined(__SANITIZE_ADDRESS__)
     // The Firebird client library is not built for the sanitizers: after a failed login its
     // leftovers at exit fail the test process now and then. The normal build runs these.
     unavailable_ = "Firebird client library under the sanitizers";
-#else
-    if (const auto installation = FindInstallation(unavailable_)) installation_ = *installation;
 #endif
 }
 
