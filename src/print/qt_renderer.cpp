@@ -31,6 +31,11 @@
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
+// The list of suppressions used would otherwise end every such program's stderr, after its own
+// lines.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
 #endif
 
 namespace wexo {
