@@ -1,6 +1,7 @@
 #include "batch/batch_run.hpp"
 
 #include <filesystem>
+#include <thread>
 
 #include "batch/data_access.hpp"
 #include "batch/messages.hpp"
@@ -90,13 +91,25 @@ int BatchRun::ReferenceYear() const {
     return clock_.Now().date().Year();
 }
 
+void BatchRun::OpenErp() {
+    erp_ = sources_.OpenErp();
+    erp_->wait = [this](std::chrono::milliseconds how_long) { WaitForErp(how_long); };
+}
+
+void BatchRun::WaitForErp(std::chrono::milliseconds how_long) {
+    ui_.Warning(text::kErpWaiting);
+    if (on_status) on_status(text::kErpWaiting);
+    std::this_thread::sleep_for(how_long);
+    if (on_status) on_status(text::kRunning);
+}
+
 int BatchRun::Run() {
     try {
         sources_.Start();
         // Both aliases are read before anything else, so a mistake in their settings ends the
         // run before it writes anything.
         if (table_ == nullptr) table_ = sources_.OpenTable();
-        if (erp_ == nullptr) erp_ = sources_.OpenErp();
+        if (erp_ == nullptr) OpenErp();
         const std::string logos = sources_.LogoFolder();
         TWexoBoletoFCClass& printing = *engine_.WexoBoletoFC();
         if (!logos.empty()) printing.SetDirLogo(logos);
@@ -160,7 +173,7 @@ void BatchRun::WriteBack(const std::string& documento, const std::string& vencim
     // The run goes on when the ERP cannot be updated, but says so: the ERP would otherwise
     // never learn this title's nosso número.
     try {
-        if (erp_ == nullptr) erp_ = sources_.OpenErp();
+        if (erp_ == nullptr) OpenErp();
         const Date venc = ReadDateText(vencimento, ReferenceYear());
         ReportWriteBacks(erp_->Store({documento, venc, nosso_numero}));
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 // All it tells a person goes through a UserInterface, and its time comes from a Clock.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,9 +83,15 @@ class BatchRun {
     // of the table; true cancels the run: no more rows are entered, the write-backs queued are
     // made final and reported, and nothing goes to the bank or the printer.
     std::function<bool(std::size_t done, std::size_t rows)> on_progress;
+    // Called with the status line to show while the run waits for a locked or unreachable ERP,
+    // and with the running status once it goes on.
+    std::function<void(const std::string&)> on_status;
 
   private:
     int ReferenceYear() const;
+    // Opens the ERP writer, its waits shown to the person.
+    void OpenErp();
+    void WaitForErp(std::chrono::milliseconds how_long);
     // Makes the queued write-backs final and reports each outcome.
     void FlushWriteBacks();
     // The one warning box of the write-backs that stored no row, if any.

@@ -14,9 +14,11 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "batch/alias_ini.hpp"
+#include "batch/database_errors.hpp"
 #include "batch/messages.hpp"
 #include "batch/paradox_cursor.hpp"
 #include "util/error.hpp"
@@ -118,8 +120,12 @@ std::string DescribeAlias(const ConnectionSettings& s) {
     return batch_text::AliasWhere(s.alias, s.driver, MaskSecrets(s.database), s.host);
 }
 
-// Opens a Qt SQL connection for the settings under a fresh name. Raises with the reason.
-QSqlDatabase OpenDatabase(const ConnectionSettings& s, const std::string& name) {
+// Opens a Qt SQL connection for the settings under a fresh name. Raises with the reason;
+// *refused (when given) then tells whether the database itself refused or could not be reached,
+// as against settings that cannot work.
+QSqlDatabase OpenDatabase(const ConnectionSettings& s, const std::string& name,
+                          bool* refused = nullptr) {
+    if (refused != nullptr) *refused = false;
     if (s.driver == kParadoxDriver) {
         throw Error(batch_text::CannotOpen(DescribeAlias(s), batch_text::kParadoxReadOnly));
     }
@@ -139,6 +145,7 @@ QSqlDatabase OpenDatabase(const ConnectionSettings& s, const std::string& name) 
     if (!s.password.empty()) db.setPassword(Q(s.password));
     if (!s.options.empty()) db.setConnectOptions(Q(s.options));
     if (!db.open()) {
+        if (refused != nullptr) *refused = true;
         const std::string reason = ErrorText(db.lastError(), s);
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(Q(name));
@@ -334,17 +341,26 @@ ErpReceivables::~ErpReceivables() {
     Disconnect();
 }
 
-void ErpReceivables::Connect() {
+std::optional<ErpReceivables::ConnectFailure> ErpReceivables::Connect() {
     if (update_ != nullptr) {
-        if (QSqlDatabase::database(Q(connection_name_), false).isOpen()) return;
+        if (QSqlDatabase::database(Q(connection_name_), false).isOpen()) return std::nullopt;
         Disconnect();
     }
-    OpenDatabase(settings_, connection_name_);
+    bool refused = false;
+    try {
+        OpenDatabase(settings_, connection_name_, &refused);
+    } catch (const std::exception& e) {
+        // A server that does not answer may come back; a missing driver or file does not.
+        return ConnectFailure{e.what(), refused && settings_.driver != "QSQLITE"};
+    }
     if (!PrepareUpdate()) {
-        const std::string reason = ErrorText(update_->lastError(), settings_);
+        // SQLite reads the table's shape under the same lock as the update.
+        const QSqlError error = update_->lastError();
+        ConnectFailure failure{ErrorText(error, settings_), Unavailable(error)};
         Disconnect();
-        throw Error(reason);
+        return failure;
     }
+    return std::nullopt;
 }
 
 bool ErpReceivables::PrepareUpdate() {
@@ -377,44 +393,85 @@ std::variant<long long, std::string> ErpReceivables::Execute(const WriteBack& wr
     return rows;
 }
 
+bool ErpReceivables::Unavailable(const QSqlError& error) const {
+    return DatabaseUnavailable(settings_.driver, error) ||
+           !QSqlDatabase::database(Q(connection_name_), false).isOpen();
+}
+
 bool ErpReceivables::ConnectionLost() const {
     return update_ == nullptr || update_->lastError().type() == QSqlError::ConnectionError ||
            !QSqlDatabase::database(Q(connection_name_), false).isOpen();
 }
 
-std::optional<std::vector<long long>> ErpReceivables::CommitGroup(
-    const std::vector<WriteBack>& group) {
+ErpReceivables::GroupAttempt ErpReceivables::CommitGroup(const std::vector<WriteBack>& group) {
+    using Result = GroupAttempt::Result;
+    if (const auto failure = Connect()) {
+        return {failure->unavailable ? Result::kUnavailable : Result::kFailed, {}, failure->reason};
+    }
     QSqlDatabase db = QSqlDatabase::database(Q(connection_name_), false);
-    std::vector<long long> rows;
-    rows.reserve(group.size());
+    GroupAttempt attempt;
+    attempt.rows.reserve(group.size());
+    QSqlError error;
     // Firebird binds a statement to the transaction it was prepared in: one prepared before
     // the group's transaction would commit its first row alone, and one kept past the
     // transaction's end fails with an invalid transaction handle. So the update is prepared
     // anew inside each group's transaction.
-    bool ok = db.transaction() && PrepareUpdate();
+    bool ok = db.transaction();
+    if (!ok) error = db.lastError();
+    if (ok && !(ok = PrepareUpdate())) error = update_->lastError();
     for (auto it = group.begin(); ok && it != group.end(); ++it) {
         const auto result = Execute(*it);
-        ok = std::holds_alternative<long long>(result) && std::get<long long>(result) <= 1;
-        if (ok) rows.push_back(std::get<long long>(result));
+        if (std::holds_alternative<std::string>(result)) {
+            error = update_->lastError();
+            ok = false;
+        } else if (std::get<long long>(result) > 1) {
+            ok = false;  // undone, and replayed so that only this row stays unstored
+        } else {
+            attempt.rows.push_back(std::get<long long>(result));
+        }
     }
-    if (ok) ok = db.commit();
-    if (!ok) {
-        db.rollback();
-        return std::nullopt;
-    }
-    return rows;
+    if (ok && !(ok = db.commit())) error = db.lastError();
+    if (ok) return attempt;
+    db.rollback();
+    const bool unavailable = Unavailable(error);
+    const std::string reason = ErrorText(error, settings_);
+    // The group's statement belonged to its rolled-back transaction: what comes next starts on
+    // a fresh connection.
+    Disconnect();
+    if (unavailable) return {Result::kUnavailable, {}, reason};
+    return {Result::kRefused, {}, ""};
 }
 
-WriteBackOutcome ErpReceivables::StoreAlone(WriteBack write_back) {
+ErpReceivables::GroupAttempt ErpReceivables::CommitGroupOrRetry(
+    const std::vector<WriteBack>& group) {
+    GroupAttempt attempt = CommitGroup(group);
+    if (attempt.result != GroupAttempt::Result::kUnavailable) return attempt;
+    // A lock the ERP holds for a moment, or a server restarting, is waited out once; a lock
+    // that lasts is not waited for row after row.
+    if (wait) {
+        wait(kRetryDelay);
+    } else {
+        std::this_thread::sleep_for(kRetryDelay);
+    }
+    return CommitGroup(group);
+}
+
+WriteBackOutcome ErpReceivables::StoreAlone(WriteBack write_back, bool& unavailable) {
     WriteBackOutcome outcome{std::move(write_back), WriteBackOutcome::Result::kFailed, 0, ""};
+    unavailable = false;
+    if (const auto failure = Connect()) {
+        outcome.error = failure->reason;
+        unavailable = failure->unavailable;
+        return outcome;
+    }
     try {
-        Connect();
         QSqlDatabase db = QSqlDatabase::database(Q(connection_name_), false);
         if (!db.transaction() || !PrepareUpdate()) {
-            outcome.error = ErrorText(update_ != nullptr && update_->lastError().isValid()
-                                          ? update_->lastError()
-                                          : db.lastError(),
-                                      settings_);
+            const QSqlError error = update_ != nullptr && update_->lastError().isValid()
+                                        ? update_->lastError()
+                                        : db.lastError();
+            outcome.error = ErrorText(error, settings_);
+            unavailable = Unavailable(error);
             db.rollback();
             Disconnect();
             return outcome;
@@ -422,6 +479,7 @@ WriteBackOutcome ErpReceivables::StoreAlone(WriteBack write_back) {
         const auto result = Execute(outcome.write_back);
         if (const auto* error = std::get_if<std::string>(&result)) {
             outcome.error = *error;
+            unavailable = Unavailable(update_->lastError());
             db.rollback();
             // A dropped server connection is reopened for the next statement.
             if (ConnectionLost()) Disconnect();
@@ -435,6 +493,7 @@ WriteBackOutcome ErpReceivables::StoreAlone(WriteBack write_back) {
         }
         if (!db.commit()) {
             outcome.error = ErrorText(db.lastError(), settings_);
+            unavailable = Unavailable(db.lastError());
             db.rollback();
             return outcome;
         }
@@ -444,6 +503,15 @@ WriteBackOutcome ErpReceivables::StoreAlone(WriteBack write_back) {
         outcome.error = e.what();
     }
     return outcome;
+}
+
+std::vector<WriteBackOutcome> ErpReceivables::NotStored(std::vector<WriteBack> group,
+                                                        const std::string& reason) {
+    std::vector<WriteBackOutcome> outcomes;
+    outcomes.reserve(group.size());
+    for (WriteBack& write_back : group)
+        outcomes.push_back({std::move(write_back), WriteBackOutcome::Result::kFailed, 0, reason});
+    return outcomes;
 }
 
 std::vector<WriteBackOutcome> ErpReceivables::Store(WriteBack write_back) {
@@ -459,31 +527,39 @@ std::vector<WriteBackOutcome> ErpReceivables::Store(WriteBack write_back) {
 std::vector<WriteBackOutcome> ErpReceivables::Flush() {
     std::vector<WriteBack> group;
     group.swap(queued_);
+    if (group.empty()) return {};
+    if (!given_up_.empty()) return NotStored(std::move(group), batch_text::ErpGivenUp(given_up_));
+    GroupAttempt attempt = CommitGroupOrRetry(group);
+    if (attempt.result == GroupAttempt::Result::kUnavailable) {
+        given_up_ = attempt.error;
+        return NotStored(std::move(group), attempt.error);
+    }
+    if (attempt.result == GroupAttempt::Result::kFailed) {
+        return NotStored(std::move(group), attempt.error);
+    }
     std::vector<WriteBackOutcome> outcomes;
     outcomes.reserve(group.size());
-    if (group.empty()) return outcomes;
-    try {
-        Connect();
-    } catch (const std::exception& e) {
-        for (WriteBack& write_back : group) {
-            outcomes.push_back(
-                {std::move(write_back), WriteBackOutcome::Result::kFailed, 0, e.what()});
-        }
-        return outcomes;
-    }
-    if (const auto rows = CommitGroup(group)) {
+    if (attempt.result == GroupAttempt::Result::kCommitted) {
         for (std::size_t i = 0; i < group.size(); ++i) {
-            const auto result = (*rows)[i] == 1 ? WriteBackOutcome::Result::kStored
-                                                : WriteBackOutcome::Result::kNoMatch;
-            outcomes.push_back({std::move(group[i]), result, (*rows)[i], ""});
+            const long long rows = attempt.rows[i];
+            const auto result =
+                rows == 1 ? WriteBackOutcome::Result::kStored : WriteBackOutcome::Result::kNoMatch;
+            outcomes.push_back({std::move(group[i]), result, rows, ""});
         }
         return outcomes;
     }
-    // The group's statement belonged to its rolled-back transaction; the rows are replayed on a
-    // fresh connection.
-    Disconnect();
-    for (WriteBack& write_back : group)
-        outcomes.push_back(StoreAlone(std::move(write_back)));
+    // A row was refused: each is replayed alone, so that it fails alone. A database that is
+    // lost meanwhile is given up at once.
+    for (WriteBack& write_back : group) {
+        if (!given_up_.empty()) {
+            outcomes.push_back({std::move(write_back), WriteBackOutcome::Result::kFailed, 0,
+                                batch_text::ErpGivenUp(given_up_)});
+            continue;
+        }
+        bool unavailable = false;
+        outcomes.push_back(StoreAlone(std::move(write_back), unavailable));
+        if (unavailable) given_up_ = outcomes.back().error;
+    }
     return outcomes;
 }
 

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,7 @@
 #include "batch/table_cursor.hpp"
 #include "util/date.hpp"
 
+class QSqlError;
 class QSqlQuery;
 
 namespace wexo {
@@ -102,6 +104,10 @@ class ErpWriter {
     virtual std::vector<WriteBackOutcome> Store(WriteBack write_back) = 0;
     // Makes every queued write-back final; returns their outcomes.
     virtual std::vector<WriteBackOutcome> Flush() = 0;
+
+    // How the writer waits before it tries a locked or unreachable database once more; a plain
+    // sleep when not set. The run sets it to show the wait.
+    std::function<void(std::chrono::milliseconds)> wait;
 };
 
 // The ERP's receivables table. Write-backs are committed in groups, one transaction each, so a
@@ -109,13 +115,18 @@ class ErpWriter {
 // is committed, so what was reported done survives a crash of the program. A group whose
 // transaction fails, or in which one update matched several rows, is rolled back and replayed
 // one write-back per transaction, so one bad row costs only its own write-back and an
-// ambiguous update is undone alone. Connects on first use and again after a failed attempt, so
-// a server that comes back is reached by the next group.
+// ambiguous update is undone alone. A group that fails because the database is locked or cannot
+// be reached is not replayed, since each row would wait out the same lock: the writer waits
+// once, tries the group once more, and when that fails too it reports the group not stored and
+// stores nothing more for the rest of the run. Connects on first use and again after a failed
+// attempt.
 class ErpReceivables : public ErpWriter {
   public:
     // A group is committed when it holds this many write-backs or its first one waited this long.
     static constexpr std::size_t kGroupSize = 500;
     static constexpr std::chrono::milliseconds kGroupDelay{1000};
+    // The pause before a locked or unreachable database is tried once more.
+    static constexpr std::chrono::milliseconds kRetryDelay{5000};
 
     explicit ErpReceivables(ConnectionSettings settings);
     ~ErpReceivables() override;
@@ -130,7 +141,14 @@ class ErpReceivables : public ErpWriter {
     std::vector<WriteBackOutcome> Flush() override;
 
   private:
-    void Connect();
+    // Why the connection could not be opened and the update prepared, and whether the database
+    // was locked or out of reach (as against settings or a table that cannot work).
+    struct ConnectFailure {
+        std::string reason;
+        bool unavailable = false;
+    };
+    // Opens the connection and prepares the update, unless they are open.
+    std::optional<ConnectFailure> Connect();
     void Disconnect();
     // (Re)prepares the update on the open connection; false with the reason in update_.
     bool PrepareUpdate();
@@ -138,17 +156,38 @@ class ErpReceivables : public ErpWriter {
     // reason when it fails.
     std::variant<long long, std::string> Execute(const WriteBack& write_back);
     bool ConnectionLost() const;
-    // Runs the group in one transaction: the rows each update matched once committed; empty
-    // (and nothing stored) when any update fails or matches more than one row.
-    std::optional<std::vector<long long>> CommitGroup(const std::vector<WriteBack>& group);
+    // Whether the error (or a closed connection) says the database is locked or out of reach,
+    // rather than refusing a statement.
+    bool Unavailable(const QSqlError& error) const;
+    // What became of a group's transaction.
+    struct GroupAttempt {
+        // kRefused: an update failed for its own row or matched several rows; kFailed: no
+        // connection, for a reason that waiting does not change.
+        enum class Result { kCommitted, kRefused, kFailed, kUnavailable };
+        Result result = Result::kCommitted;
+        std::vector<long long> rows;  // kCommitted: the rows each update matched
+        std::string error;            // kFailed, kUnavailable: the reason
+    };
+    // Runs the group in one transaction (connecting first when needed); nothing is stored unless
+    // it is committed.
+    GroupAttempt CommitGroup(const std::vector<WriteBack>& group);
+    // The group's attempt, and one more after a pause when the database was locked or could
+    // not be reached.
+    GroupAttempt CommitGroupOrRetry(const std::vector<WriteBack>& group);
     // Runs one write-back in a transaction of its own, undone when it matches several rows.
-    WriteBackOutcome StoreAlone(WriteBack write_back);
+    // unavailable tells whether it failed because the database was locked or unreachable.
+    WriteBackOutcome StoreAlone(WriteBack write_back, bool& unavailable);
+    // Every write-back of the group reported not stored, for the reason given.
+    static std::vector<WriteBackOutcome> NotStored(std::vector<WriteBack> group,
+                                                   const std::string& reason);
 
     ConnectionSettings settings_;
     std::string connection_name_;
     std::unique_ptr<QSqlQuery> update_;  // the prepared update, while connected
     std::vector<WriteBack> queued_;
     std::chrono::steady_clock::time_point first_queued_;
+    // Why the database was given up; while set, nothing more is written to it.
+    std::string given_up_;
 };
 
 }  // namespace wexo

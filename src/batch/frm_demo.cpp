@@ -110,6 +110,11 @@ void TfrmDemo::BuildBatchView() {
     run_->on_progress = [this](std::size_t done, std::size_t rows) {
         return ShowProgress(done, rows);
     };
+    // The run waits on this thread: the new line is painted at once.
+    run_->on_status = [status](const std::string& text) {
+        status->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        status->repaint();
+    };
 }
 
 bool TfrmDemo::ShowProgress(std::size_t done, std::size_t rows) {

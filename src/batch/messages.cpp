@@ -81,6 +81,10 @@ std::string WriteBackFailed(const std::string& key, const std::string& reason) {
     return "CTARECEB não atualizado para " + key + ": " + reason;
 }
 
+std::string ErpGivenUp(const std::string& reason) {
+    return "não tentado: o ERP continuou bloqueado ou inacessível (" + reason + ")";
+}
+
 std::string WithheldForWriteBacks(const std::string& output, const std::vector<std::string>& keys) {
     std::string list;
     for (std::size_t i = 0; i < keys.size() && i < kRowsNamed; ++i)

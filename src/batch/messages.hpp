@@ -45,6 +45,10 @@ std::string WriteBackNoMatch(const std::string& key, const std::string& nosso_nu
 std::string WriteBackAmbiguous(const std::string& key, long long rows,
                                const std::string& nosso_numero);
 std::string WriteBackFailed(const std::string& key, const std::string& reason);
+// The ERP's database is locked or cannot be reached, and the run waits before it tries again.
+inline constexpr const char* kErpWaiting = "ERP bloqueado, aguardando…";
+// Why a write-back was not tried: the ERP had been given up for the reason its last attempt gave.
+std::string ErpGivenUp(const std::string& reason);
 
 // Why the bank file or the printout was withheld (output names which); keys lists the rows.
 inline constexpr const char* kRemittanceWithheld = "Arquivo bancário não gerado";

@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -199,12 +200,18 @@ TEST(DatabaseFaults, AnErpTableThatCannotBeUpdatedIsOneWarningPerRow) {
     }
 }
 
-TEST(DatabaseFaults, AnErpLockedByAnotherWriterIsOneWarningPerRow) {
+// A lock on the ERP that lasts the whole run: one pause and one more try, not a wait for each of
+// the 1,001 rows (which would take well over an hour), then every row is reported not stored.
+TEST(DatabaseFaults, AnErpLockedForTheWholeRunEndsItInBoundedTimeWithEveryRowReported) {
     TempFolder folder;
     const std::string integration = folder.File("automacao.sqlite");
     const std::string erp = folder.File("erp.sqlite");
-    CreateTwoTitles(integration);
-    CreateTwoTitles(erp);
+    constexpr int kRows = 1001;
+    std::vector<Row> rows;
+    for (int i = 1; i <= kRows; ++i)
+        rows.push_back(BancoDoBrasilRow(i, std::to_string(20000 + i), std::to_string(100 + i)));
+    CreateDatabase(integration, rows, {});
+    CreateDatabase(erp, {}, ErpRowsFor(rows));
     std::ofstream(folder.File("wexoboleto-batch.ini"))
         << "[AUTOMACAO]\nDatabase=automacao.sqlite\n\n[AUTOMAC]\nDriver=QSQLITE\nDatabase=erp."
            "sqlite\n";
@@ -216,14 +223,39 @@ TEST(DatabaseFaults, AnErpLockedByAnotherWriterIsOneWarningPerRow) {
         run = RunBatch(folder.path());
     }
 
+    // The busy timeout (5 s), the pause (5 s) and the busy timeout once more, with room.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(run.status, 3);
-    const std::string warning = "aviso: CTARECEB não atualizado para DOCUMENTO ";
-    const std::string tail =
-        ", VENCTO 15/01/2027: database is locked Não foi possível executar a instrução";
-    EXPECT_EQ(ErrorLines(run.err), (std::vector<std::string>{warning + "20481" + tail,
-                                                             warning + "20482" + tail, kWithheld}));
-    EXPECT_EQ(ReadErp(erp)[0].nosso_nro, "(null)");
+    EXPECT_EQ(run.out, "");
+    const std::vector<std::string> lines = ErrorLines(run.err);
+    ASSERT_EQ(lines.size(), 1u + kRows + 1u) << run.err;
+    // The first group waited for and tried twice; the rows after it not tried at all.
+    const std::string locked = "database is locked Não foi possível executar a instrução";
+    const std::string given_up =
+        "não tentado: o ERP continuou bloqueado ou inacessível (" + locked + ")";
+    const auto warning = [](int i, const std::string& reason) {
+        return "aviso: CTARECEB não atualizado para DOCUMENTO " + std::to_string(20000 + i) +
+               ", VENCTO 15/01/2027: " + reason;
+    };
+    const auto first_group = std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.ends_with(": " + locked);
+    });
+    EXPECT_GE(first_group, 1);
+    std::vector<std::string> expected{"aviso: ERP bloqueado, aguardando…"};
+    for (int i = 1; i <= kRows; ++i)
+        expected.push_back(warning(i, i <= first_group ? locked : given_up));
+    std::string first_ten;
+    for (int i = 1; i <= 10; ++i)
+        first_ten += "DOCUMENTO " + std::to_string(20000 + i) + ", VENCTO 15/01/2027; ";
+    expected.push_back(kErrorBox +
+                       "Arquivo bancário não gerado: 1.001 títulos sem o nosso número "
+                       "gravado em CTARECEB (" +
+                       first_ten +
+                       "e mais 991). Corrija o CTARECEB e execute de novo, ou use "
+                       "--allow-unmatched para gerar assim mesmo.");
+    EXPECT_EQ(lines, expected);
+    for (const ErpRow& row : ReadErp(erp))
+        ASSERT_EQ(row.nosso_nro, "(null)") << row.documento;
     EXPECT_EQ(FilesIn(folder.File("remessa")), std::vector<std::string>{});
 }
 

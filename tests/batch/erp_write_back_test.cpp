@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+#include <chrono>
+#include <utility>
 
 #include "batch/batch_support.hpp"
 #include "batch/data_access.hpp"
@@ -135,11 +137,14 @@ TEST_F(ErpWriteBack, ARefusedRowFailsAloneAndTheRestOfItsGroupIsStored) {
     QSqlDatabase::removeDatabase("trigger");
 
     ErpReceivables receivables(Settings());
+    int waits = 0;
+    receivables.wait = [&](std::chrono::milliseconds) { ++waits; };
     receivables.Store(Due15Jan("1", "0000000101"));
     receivables.Store(Due15Jan("2", "0000000102"));
     receivables.Store(Due15Jan("3", "0000000103"));
     const auto outcomes = receivables.Flush();
 
+    EXPECT_EQ(waits, 0);  // a refusal is no lock: nothing to wait for
     ASSERT_EQ(outcomes.size(), 3u);
     EXPECT_EQ(WhatWasTold(outcomes), (std::vector<Told>{{"1", Result::kStored, 1},
                                                         {"2", Result::kFailed, 0},
@@ -153,17 +158,112 @@ TEST_F(ErpWriteBack, ARefusedRowFailsAloneAndTheRestOfItsGroupIsStored) {
                                    }));
 }
 
-TEST_F(ErpWriteBack, AnUnreachableDatabaseFailsEveryQueuedRowWithItsReason) {
+TEST_F(ErpWriteBack, AMissingDatabaseFailsEveryQueuedRowWithItsReason) {
     ErpReceivables receivables(Settings());  // the file does not exist
+    int waits = 0;
+    receivables.wait = [&](std::chrono::milliseconds) { ++waits; };
     receivables.Store(Due15Jan("1", "0000000101"));
     receivables.Store(Due15Jan("2", "0000000102"));
     const auto outcomes = receivables.Flush();
+    EXPECT_EQ(waits, 0);  // a file that is not there does not come back by waiting
     ASSERT_EQ(outcomes.size(), 2u);
     for (const WriteBackOutcome& outcome : outcomes) {
         EXPECT_EQ(outcome.result, Result::kFailed);
         EXPECT_NE(outcome.error.find("arquivo do banco de dados não encontrado"), std::string::npos)
             << outcome.error;
     }
+}
+
+// Another program holds the database's write lock while this object lives, or until Release.
+class ExclusiveLock {
+  public:
+    explicit ExclusiveLock(const std::string& file) {
+        db_ = QSqlDatabase::addDatabase("QSQLITE", "locker");
+        db_.setDatabaseName(QString::fromStdString(file));
+        EXPECT_TRUE(db_.open());
+        EXPECT_TRUE(QSqlQuery(db_).exec("begin exclusive"));
+    }
+    ~ExclusiveLock() { Release(); }
+    void Release() {
+        if (!db_.isValid()) return;
+        QSqlQuery(db_).exec("rollback");
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase("locker");
+    }
+
+  private:
+    QSqlDatabase db_;
+};
+
+// A lock that lasts costs one pause and one more try of the group, not a wait per row: the
+// group is reported not stored, and the rows after it are not even tried.
+TEST_F(ErpWriteBack, ALockThatLastsIsWaitedForOnceThenTheErpIsGivenUp) {
+    std::vector<ErpRow> erp;
+    for (int i = 1; i <= 4; ++i)
+        erp.push_back({std::to_string(i), "2027-01-15", "", ""});
+    test::CreateDatabase(file, {}, erp);
+    ConnectionSettings settings = Settings();
+    settings.options = "QSQLITE_BUSY_TIMEOUT=50";
+    ErpReceivables receivables(settings);
+    std::vector<std::chrono::milliseconds> waits;
+    receivables.wait = [&](std::chrono::milliseconds how_long) { waits.push_back(how_long); };
+    ExclusiveLock lock(file);
+
+    receivables.Store(Due15Jan("1", "0000000101"));
+    receivables.Store(Due15Jan("2", "0000000102"));
+    receivables.Store(Due15Jan("3", "0000000103"));
+    const auto locked_group = receivables.Flush();
+    receivables.Store(Due15Jan("4", "0000000104"));
+    const auto later_group = receivables.Flush();
+    lock.Release();
+
+    EXPECT_EQ(waits, std::vector<std::chrono::milliseconds>{ErpReceivables::kRetryDelay});
+    // The driver's own words for the lock, in the language of its translations.
+    const std::string locked = locked_group.empty() ? "" : locked_group.front().error;
+    EXPECT_TRUE(locked.starts_with("database is locked")) << locked;
+    std::vector<std::pair<std::string, std::string>> told;
+    for (const auto* outcomes : {&locked_group, &later_group}) {
+        for (const WriteBackOutcome& o : *outcomes) {
+            EXPECT_EQ(o.result, Result::kFailed) << o.write_back.documento;
+            told.emplace_back(o.write_back.documento, o.error);
+        }
+    }
+    EXPECT_EQ(
+        told,
+        (std::vector<std::pair<std::string, std::string>>{
+            {"1", locked},
+            {"2", locked},
+            {"3", locked},
+            {"4", "não tentado: o ERP continuou bloqueado ou inacessível (" + locked + ")"}}));
+    for (const ErpRow& row : test::ReadErp(file))
+        EXPECT_EQ(row.nosso_nro, "(null)") << row.documento;
+}
+
+// A lock the ERP lets go while the batch pauses costs nothing: the second try stores the group.
+TEST_F(ErpWriteBack, ALockReleasedDuringThePauseLetsTheSecondTryStoreTheGroup) {
+    test::CreateDatabase(file, {}, {{"1", "2027-01-15", "", ""}, {"2", "2027-01-15", "", ""}});
+    ConnectionSettings settings = Settings();
+    settings.options = "QSQLITE_BUSY_TIMEOUT=50";
+    ErpReceivables receivables(settings);
+    ExclusiveLock lock(file);
+    int waits = 0;
+    receivables.wait = [&](std::chrono::milliseconds) {
+        ++waits;
+        lock.Release();
+    };
+
+    receivables.Store(Due15Jan("1", "0000000101"));
+    receivables.Store(Due15Jan("2", "0000000102"));
+    const auto outcomes = receivables.Flush();
+
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(WhatWasTold(outcomes),
+              (std::vector<Told>{{"1", Result::kStored, 1}, {"2", Result::kStored, 1}}));
+    EXPECT_EQ(test::ReadErp(file), (std::vector<ErpRow>{
+                                       {"1", "2027-01-15", "0000000101", "0000000101"},
+                                       {"2", "2027-01-15", "0000000102", "0000000102"},
+                                   }));
 }
 
 }  // namespace

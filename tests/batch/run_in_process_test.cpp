@@ -3,6 +3,7 @@
 // list of events so their order shows.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -37,6 +38,7 @@ class FakeErp : public ErpWriter {
 
     std::map<std::string, Result> results;  // by DOCUMENTO; kStored when absent
     std::string unreachable;                // a DOCUMENTO whose Store raises
+    bool locked = false;                    // Flush waits once for the database
 
     std::vector<WriteBackOutcome> Store(WriteBack write_back) override {
         events_.push_back("store " + write_back.documento);
@@ -48,6 +50,7 @@ class FakeErp : public ErpWriter {
         // What the bank could already hold at this moment.
         events_.push_back("flush, remittance files: " +
                           std::to_string(FilesIn(remittance_folder_).size()));
+        if (locked) wait(std::chrono::milliseconds(1));
         return Final();
     }
 
@@ -147,6 +150,9 @@ class RunInProcess : public ::testing::Test {
         RecordingInterface ui(events);
         BatchRun run(engine, fields, sources, ui, kClock, allow_unmatched);
         run.on_progress = on_progress;
+        run.on_status = [this](const std::string& status) {
+            events.push_back("status: " + status);
+        };
         return run.Run();
     }
 
@@ -240,6 +246,17 @@ TEST_F(RunInProcess, AWriteBackThatStoredNoRowWithholdsTheRemittance) {
                                       : std::vector<std::string>{});
         }
     }
+}
+
+// A wait for a locked ERP is shown as a warning line and as the window's status until it ends.
+TEST_F(RunInProcess, AWaitForTheErpIsShownWhileItLasts) {
+    EXPECT_EQ(Run(Rows(1), 500, [](FakeErp& erp) { erp.locked = true; }), kExitSuccess);
+
+    EXPECT_EQ(events,
+              (Events{"store 1", "flush, remittance files: 0", "aviso: ERP bloqueado, aguardando…",
+                      "status: ERP bloqueado, aguardando…", "status: Processando Cobrança.....",
+                      Done(1), "arquivo remessa " + Remittance(),
+                      Closing(1, "Geração Arquivo Bancário efetuado com Sucesso!")}));
 }
 
 // A row that cannot be entered ends the run: the write-backs made final before it stay
