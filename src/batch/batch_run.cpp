@@ -5,6 +5,7 @@
 
 #include "batch/data_access.hpp"
 #include "batch/messages.hpp"
+#include "batch/repeated_remittance.hpp"
 #include "batch/row_checks.hpp"
 #include "batch/run_lock.hpp"
 #include "batch/staging.hpp"
@@ -91,6 +92,17 @@ int BatchRun::ReferenceYear() const {
     return clock_.Now().date().Year();
 }
 
+void BatchRun::RefuseRepeatedRemittance(TableCursor& table) {
+    if (repeat_remittance) return;
+    const auto key = RemittanceKeyOf(table);
+    if (!key) return;
+    const std::string earlier = FindRemittance(engine_.DirArqRemessa(), *key);
+    if (!earlier.empty()) {
+        throw Error(
+            text::RemittanceRepeated(earlier, std::to_string(ToIntOrZero(key->file_number))));
+    }
+}
+
 void BatchRun::OpenErp() {
     erp_ = sources_.OpenErp();
     erp_->wait = [this](std::chrono::milliseconds how_long) { WaitForErp(how_long); };
@@ -118,6 +130,7 @@ int BatchRun::Run() {
         for (const std::string& warning : table.TakeWarnings())
             ui_.Warning(warning);
         const std::size_t rows = CheckIntegrationRows(table);
+        RefuseRepeatedRemittance(table);
         const DateTime started = clock_.Now();
         printing.LayOut =
             table.AsText("GERAR_CARNE") == "S" ? TWexoBolLayOut::lCarne : TWexoBolLayOut::lFatura;

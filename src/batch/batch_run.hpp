@@ -83,12 +83,19 @@ class BatchRun {
     // of the table; true cancels the run: no more rows are entered, the write-backs queued are
     // made final and reported, and nothing goes to the bank or the printer.
     std::function<bool(std::size_t done, std::size_t rows)> on_progress;
+    // Write the remittance even when the remittance folder holds one of the same bank, account
+    // and file number (--repetir-remessa); otherwise such a file ends the run before anything
+    // is written.
+    bool repeat_remittance = false;
     // Called with the status line to show while the run waits for a locked or unreachable ERP,
     // and with the running status once it goes on.
     std::function<void(const std::string&)> on_status;
 
   private:
     int ReferenceYear() const;
+    // Raises naming the file when the remittance folder already holds the remittance this
+    // table would give (the same table run twice), unless repeat_remittance.
+    void RefuseRepeatedRemittance(TableCursor& table);
     // Opens the ERP writer, its waits shown to the person.
     void OpenErp();
     void WaitForErp(std::chrono::milliseconds how_long);

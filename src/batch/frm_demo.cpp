@@ -58,6 +58,7 @@ TfrmDemo::TfrmDemo(const BatchSettings& settings, UserInterface& ui, QWidget* pa
     sources_ = MakeProgramSources(settings_.config_file, WexoBoleto1.ProgramFolder());
     run_ = std::make_unique<BatchRun>(WexoBoleto1, *this, *sources_, ui_, *settings_.clock,
                                       settings_.allow_unmatched);
+    run_->repeat_remittance = settings_.repeat_remittance;
     run_->on_title_entered = [this](const TWexoTitulo& title) {
         if (OnTitleEntered) OnTitleEntered(title);
     };

@@ -38,6 +38,9 @@ struct BatchSettings {
     // Write the remittance or print even when some write-backs did not store their nosso
     // número (the warnings and status 3 stay).
     bool allow_unmatched = false;
+    // Write the remittance even when the remittance folder holds one of the same bank, account
+    // and file number.
+    bool repeat_remittance = false;
 };
 
 class TfrmDemo : public QWidget, public StagingFields {

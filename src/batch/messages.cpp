@@ -85,6 +85,13 @@ std::string ErpGivenUp(const std::string& reason) {
     return "não tentado: o ERP continuou bloqueado ou inacessível (" + reason + ")";
 }
 
+std::string RemittanceRepeated(const std::string& path, const std::string& num_arquivo) {
+    return "O arquivo remessa " + EscapeControls(path) +
+           " já é deste banco, desta conta e deste número de arquivo (NUM_ARQUIVO " + num_arquivo +
+           "): esta tabela parece já ter sido processada, e nada foi gravado. Para gerar a "
+           "remessa de novo, execute com --repetir-remessa.";
+}
+
 std::string WithheldForWriteBacks(const std::string& output, const std::vector<std::string>& keys) {
     std::string list;
     for (std::size_t i = 0; i < keys.size() && i < kRowsNamed; ++i)

@@ -50,6 +50,9 @@ inline constexpr const char* kErpWaiting = "ERP bloqueado, aguardando…";
 // Why a write-back was not tried: the ERP had been given up for the reason its last attempt gave.
 std::string ErpGivenUp(const std::string& reason);
 
+// The remittance folder already holds path, a file of this run's bank, account and file number.
+std::string RemittanceRepeated(const std::string& path, const std::string& num_arquivo);
+
 // Why the bank file or the printout was withheld (output names which); keys lists the rows.
 inline constexpr const char* kRemittanceWithheld = "Arquivo bancário não gerado";
 inline constexpr const char* kPrintoutWithheld = "Boletos não impressos";
@@ -163,6 +166,9 @@ inline constexpr const char* kHelp =
     "  --manual       abre a janela com os campos e os comandos; não executa o lote\n"
     "  --allow-unmatched  grava a remessa ou imprime os boletos mesmo quando algum nosso\n"
     "                 número não pôde ser gravado no CTARECEB (o status continua 3)\n"
+    "  --repetir-remessa  gera a remessa mesmo quando a pasta remessa já tem uma do mesmo\n"
+    "                 banco, da mesma conta e com o mesmo NUM_ARQUIVO (sem a opção, o\n"
+    "                 lote termina antes de gravar qualquer coisa, com status 1)\n"
     "  --config ARQUIVO  o arquivo INI dos aliases (padrão: wexoboleto-batch.ini na pasta\n"
     "                 do programa; sem ele, os dois aliases são o automacao.sqlite de lá)\n"
     "  --dir PASTA    a pasta do programa (padrão: a pasta do executável)\n"

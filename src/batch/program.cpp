@@ -40,6 +40,7 @@ struct Options {
     bool headless = false;
     bool manual = false;
     bool allow_unmatched = false;
+    bool repeat_remittance = false;
     bool help = false;
     bool version = false;
     std::string config_file;
@@ -71,6 +72,8 @@ Options ParseOptions(int argc, char** argv) {
             o.manual = true;
         } else if (a == "--allow-unmatched") {
             o.allow_unmatched = true;
+        } else if (a == "--repetir-remessa") {
+            o.repeat_remittance = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -183,6 +186,7 @@ int RunBatchProgram(int argc, char** argv) {
         settings.config_file = options.config_file;
         settings.manual = options.manual;
         settings.allow_unmatched = options.allow_unmatched;
+        settings.repeat_remittance = options.repeat_remittance;
     } catch (const UsageError& e) {
         std::cerr << "wexoboleto-batch: " << EscapeControls(e.what()) << batch_text::kUsageHint
                   << "\n";

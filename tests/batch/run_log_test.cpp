@@ -22,7 +22,10 @@ TEST(RunLogFile, KeepsWhatEveryRunSaid) {
                    {{"20481", "2027-01-15", "", ""}});
     ASSERT_EQ(RunBatch(folder.path()).status, 0);
     std::filesystem::remove(database);
-    CreateDatabase(database, {BancoDoBrasilRow(1, "20482", "102")}, {});
+    // The next file of the account: the first run's file does not stop it.
+    Row next = BancoDoBrasilRow(1, "20482", "102");
+    next["NUM_ARQUIVO"] = 13;
+    CreateDatabase(database, {next}, {});
     ASSERT_EQ(RunBatch(folder.path()).status, 3);
 
     const std::string file = folder.File("remessa/CB000012_14_7_30.rem");
