@@ -1,9 +1,11 @@
 #include "cli/commands.hpp"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "cli/input.hpp"
+#include "cli/messages.hpp"
 #include "engine/banco_class.hpp"
 #include "engine/boleto.hpp"
 #include "paradox/listing.hpp"
@@ -18,8 +20,8 @@ constexpr const char* kVersion = "wexoboleto 0.1.0";
 
 std::string OnlyInput(const std::vector<std::string>& args) {
     if (args.size() != 1 || args[0].rfind("--", 0) == 0) {
-        throw UsageError(args.empty() ? "missing INPUT.json"
-                                      : "unexpected argument " + args.back());
+        throw UsageError(args.empty() ? cli_text::kMissingInput
+                                      : cli_text::UnexpectedArgument(args.back()));
     }
     return args[0];
 }
@@ -33,7 +35,9 @@ int Fields(CommandContext& ctx) {
     TWexoBancoClass& rules = engine.Banco.BankRules();
     nlohmann::ordered_json result = nlohmann::ordered_json::array();
     std::string first_error;
+    std::size_t index = 0;
     for (const auto& title : engine.ListadeBoletos) {
+        const std::string place = "Titulos[" + std::to_string(index++) + "]";
         nlohmann::ordered_json item;
         try {
             item["NossoNumero"] = title->NossoNumero();
@@ -45,7 +49,7 @@ int Fields(CommandContext& ctx) {
             item["FormatBeneficiaryCode"] = rules.FormatBeneficiaryCode(*title);
         } catch (const Error& e) {
             item = nlohmann::ordered_json{{"error", e.what()}};
-            if (first_error.empty()) first_error = e.what();
+            if (first_error.empty()) first_error = cli_text::AtPlace(place, e.what());
         }
         result.push_back(item);
     }
@@ -66,15 +70,18 @@ int Remittance(CommandContext& ctx) {
     const std::string input = OnlyInput(ctx.args);
     // Digits only: a sign, blanks or a decimal point would make another number of the text.
     if (!IsAllDigits(number)) {
-        throw UsageError("--file-number: not a number: " + EscapeControls(number));
+        throw UsageError(cli_text::FileNumberNotANumber(EscapeControls(number)));
     }
     const std::int32_t file_number = ToIntOrZero(number);
     if (file_number == 0 && number.find_first_not_of('0') != std::string::npos) {
-        throw UsageError("--file-number: out of range: " + EscapeControls(number));
+        throw UsageError(cli_text::FileNumberOutOfRange(EscapeControls(number)));
     }
     TWexoBoleto engine;
+    // Without --out (and without DirArqRemessa in the input) the file goes to the current
+    // folder: the program's own folder may not be writable where it is installed.
+    engine.SetDirArqRemessa(FromCurrentFolder(".") + kPathSeparator);
     LoadEngineFromFile(input, ctx.clock, engine);
-    if (!out_path.empty()) engine.SetNomeArqRemessa(out_path);
+    if (!out_path.empty()) engine.SetNomeArqRemessa(FromCurrentFolder(out_path));
     // The path as the file system was given it: on Linux a "\" of the name is a folder mark.
     ctx.out << EscapeControls(NativePath(engine.GenerateRemittance(file_number))) << "\n";
     return 0;
@@ -84,8 +91,8 @@ int Remittance(CommandContext& ctx) {
 int Paradox(CommandContext& ctx) {
     const bool as_json = std::erase(ctx.args, std::string("--json")) > 0;
     if (ctx.args.size() != 1 || ctx.args[0].rfind("--", 0) == 0) {
-        throw UsageError(ctx.args.empty() ? "missing FILE.DB"
-                                          : "unexpected argument " + ctx.args.back());
+        throw UsageError(ctx.args.empty() ? cli_text::kMissingTable
+                                          : cli_text::UnexpectedArgument(ctx.args.back()));
     }
     const std::vector<std::string> warnings =
         as_json ? paradox::WriteTableJson(ctx.args[0], ctx.out)
@@ -99,19 +106,16 @@ void RegisterBuiltins() {
     static bool done = false;
     if (done) return;
     done = true;
-    RegisterCommand("fields", {"fields INPUT.json", Fields});
-    RegisterCommand("remittance",
-                    {"remittance INPUT.json [--file-number N] [--out PATH]", Remittance});
-    RegisterCommand("paradox", {"paradox FILE.DB [--json]", Paradox});
+    RegisterCommand("fields", {cli_text::kFieldsUsage, Fields});
+    RegisterCommand("remittance", {cli_text::kRemittanceUsage, Remittance});
+    RegisterCommand("paradox", {cli_text::kParadoxUsage, Paradox});
 }
 
 void PrintHelp(std::ostream& out) {
-    out << "Usage: wexoboleto [--now YYYY-MM-DDTHH:MM:SS] COMMAND ...\n\nCommands:\n";
+    out << cli_text::kHelpHead;
     for (const auto& [name, command] : Commands())
         out << "  wexoboleto " << command.usage << "\n";
-    out << "\n  --now      fixes the clock (record dates and times, default file names)\n"
-           "  --help     this text\n  --version  the version\n\n"
-           "Exit status: 0 success, 1 engine error or stdout not written, 2 bad usage or input.\n";
+    out << cli_text::kHelpTail;
 }
 
 }  // namespace
@@ -129,13 +133,20 @@ std::string TakeOption(std::vector<std::string>& args, const std::string& name,
                        const std::string& fallback) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] != name) continue;
-        if (i + 1 >= args.size()) throw UsageError(name + ": missing value");
+        if (i + 1 >= args.size()) throw UsageError(cli_text::MissingValue(name));
         std::string value = args[i + 1];
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                    args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
         return value;
     }
     return fallback;
+}
+
+std::string FromCurrentFolder(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(NativePath(path), ec);
+    if (ec) return path;
+    return absolute.lexically_normal().string();
 }
 
 void LoadEngineFromFile(const std::string& path, const Clock& clock, TWexoBoleto& engine) {
@@ -157,18 +168,18 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
             return 0;
         }
         const auto found = Commands().find(args[0]);
-        if (found == Commands().end()) throw UsageError("unknown command " + args[0]);
+        if (found == Commands().end()) throw UsageError(cli_text::UnknownCommand(args[0]));
         std::optional<FixedClock> fixed;
         if (!now.empty()) {
             const auto at = DateTime::ParseIso(now);
-            if (!at) throw UsageError("--now: expected YYYY-MM-DDTHH:MM:SS, got " + now);
+            if (!at) throw UsageError(cli_text::BadClock(now));
             fixed.emplace(*at);
         }
         CommandContext ctx{std::vector<std::string>(args.begin() + 1, args.end()),
                            fixed ? static_cast<const Clock&>(*fixed) : Clock::System(), out, err};
         return found->second.run(ctx);
     } catch (const UsageError& e) {
-        err << "wexoboleto: " << EscapeControls(e.what()) << " (see wexoboleto --help)\n";
+        err << "wexoboleto: " << EscapeControls(e.what()) << cli_text::kUsageHint << "\n";
         return 2;
     } catch (const InputError& e) {
         err << EscapeControls(e.what()) << "\n";

@@ -54,6 +54,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 // same input. Raises InputError or wexo::Error.
 void LoadEngineFromFile(const std::string& path, const Clock& clock, TWexoBoleto& engine);
 
+// path taken from the current folder when it is relative ("x.rem" is ./x.rem), normalised;
+// path itself when the current folder cannot be known.
+std::string FromCurrentFolder(const std::string& path);
+
 // The value of "--name VALUE" in args (removed from args), or fallback.
 std::string TakeOption(std::vector<std::string>& args, const std::string& name,
                        const std::string& fallback);

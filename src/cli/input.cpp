@@ -1,20 +1,34 @@
 #include "cli/input.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "cli/messages.hpp"
 #include "engine/boleto.hpp"
 #include "util/date.hpp"
+#include "util/error.hpp"
 #include "util/money.hpp"
+#include "util/paths.hpp"
+#include "util/text.hpp"
 
 namespace wexo {
 namespace {
 
 using nlohmann::json;
+
+// An engine refusal with the place of the value that caused it in front ("Cedente.CNPJCPF:
+// …"), given once, by the innermost key.
+class PlacedError : public Error {
+  public:
+    using Error::Error;
+};
 
 // A JSON object being read: hands out its keys in the order the caller asks for them and
 // refuses keys nobody asked for.
@@ -23,7 +37,7 @@ class ObjectReader {
     // A collecting reader only learns the keys; an applying one reads them.
     ObjectReader(const json& value, std::string place, bool collecting)
         : value_(value), place_(std::move(place)), collecting_(collecting) {
-        if (!value.is_object()) Fail("expected an object");
+        if (!value.is_object()) Fail(cli_text::kExpectedObject);
     }
 
     // Calls read with the value of key when the key is present.
@@ -31,13 +45,21 @@ class ObjectReader {
         known_.push_back(key);
         if (collecting_) return;
         const auto it = value_.find(key);
-        if (it != value_.end()) read(*it, Child(key));
+        if (it == value_.end()) return;
+        try {
+            read(*it, Child(key));
+        } catch (const PlacedError&) {
+            throw;
+        } catch (const Error& e) {
+            // The engine's own text, after the place of the value it refused.
+            throw PlacedError(cli_text::AtPlace(Child(key), e.what()));
+        }
     }
 
     void RefuseUnknownKeys() const {
         for (const auto& item : value_.items()) {
             if (std::find(known_.begin(), known_.end(), item.key()) == known_.end()) {
-                throw InputError(Child(item.key()) + ": unknown key");
+                throw InputError(cli_text::AtPlace(Child(item.key()), cli_text::kUnknownKey));
             }
         }
     }
@@ -45,7 +67,7 @@ class ObjectReader {
     bool Collecting() const { return collecting_; }
 
     [[noreturn]] void Fail(const std::string& what) const {
-        throw InputError(place_ + ": " + what);
+        throw InputError(cli_text::AtPlace(place_, what));
     }
 
   private:
@@ -70,31 +92,31 @@ void ReadObject(const json& value, const std::string& place, Body body) {
 }
 
 [[noreturn]] void Fail(const std::string& place, const std::string& what) {
-    throw InputError(place + ": " + what);
+    throw InputError(cli_text::AtPlace(place, what));
 }
 
 std::string Text(const json& v, const std::string& place) {
-    if (!v.is_string()) Fail(place, "expected a string");
+    if (!v.is_string()) Fail(place, cli_text::kExpectedText);
     return v.get<std::string>();
 }
 
 bool Boolean(const json& v, const std::string& place) {
-    if (!v.is_boolean()) Fail(place, "expected true or false");
+    if (!v.is_boolean()) Fail(place, cli_text::kExpectedBoolean);
     return v.get<bool>();
 }
 
 std::int32_t Integer(const json& v, const std::string& place, std::int64_t min, std::int64_t max) {
-    if (!v.is_number_integer()) Fail(place, "expected an integer");
+    if (!v.is_number_integer()) Fail(place, cli_text::kExpectedInteger);
     const auto n = v.get<std::int64_t>();
     if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(max)) {
-        Fail(place, "out of range");
+        Fail(place, cli_text::kOutOfRange);
     }
-    if (n < min || n > max) Fail(place, "out of range");
+    if (n < min || n > max) Fail(place, cli_text::kOutOfRange);
     return static_cast<std::int32_t>(n);
 }
 
 double Real(const json& v, const std::string& place) {
-    if (!v.is_number()) Fail(place, "expected a number");
+    if (!v.is_number()) Fail(place, cli_text::kExpectedNumber);
     return v.get<double>();
 }
 
@@ -114,9 +136,9 @@ Money Amount(const json& v, const std::string& place) {
             m = Money::ParseDecimal(text);
         }
     } else {
-        Fail(place, "expected an amount (number or decimal string)");
+        Fail(place, cli_text::kExpectedAmount);
     }
-    if (!m) Fail(place, "not an amount: " + v.dump());
+    if (!m) Fail(place, cli_text::NotAnAmount(EscapeControls(v.dump())));
     return *m;
 }
 
@@ -124,23 +146,23 @@ Money Amount(const json& v, const std::string& place) {
 // date outside these years would reach the bank as another date or as none.
 void RequireDateInRange(Date d, const std::string& place) {
     const int year = d.Year();
-    if (year < 1900 || year > 2099) Fail(place, "out of range (1900-01-01 to 2099-12-31)");
+    if (year < 1900 || year > 2099) Fail(place, cli_text::kDateOutOfRange);
 }
 
 Date DateValue(const json& v, const std::string& place) {
     if (v.is_null()) return Date();
-    if (!v.is_string()) Fail(place, "expected a date \"YYYY-MM-DD\" or null");
+    if (!v.is_string()) Fail(place, cli_text::kExpectedDate);
     const auto d = Date::ParseIso(v.get<std::string>());
-    if (!d) Fail(place, "not a date \"YYYY-MM-DD\": " + v.get<std::string>());
+    if (!d) Fail(place, cli_text::NotADate(EscapeControls(v.get<std::string>())));
     RequireDateInRange(*d, place);
     return *d;
 }
 
 DateTime DateTimeValue(const json& v, const std::string& place) {
     if (v.is_null()) return DateTime();
-    if (!v.is_string()) Fail(place, "expected a date-time \"YYYY-MM-DDTHH:MM:SS\" or null");
+    if (!v.is_string()) Fail(place, cli_text::kExpectedDateTime);
     const auto d = DateTime::ParseIso(v.get<std::string>());
-    if (!d) Fail(place, "not a date-time \"YYYY-MM-DDTHH:MM:SS\": " + v.get<std::string>());
+    if (!d) Fail(place, cli_text::NotADateTime(EscapeControls(v.get<std::string>())));
     RequireDateInRange(d->date(), place);
     return *d;
 }
@@ -148,14 +170,14 @@ DateTime DateTimeValue(const json& v, const std::string& place) {
 template <typename Enum>
 Enum Enumeration(const json& v, const std::string& place,
                  const std::vector<std::pair<const char*, Enum>>& names) {
-    if (!v.is_string()) Fail(place, "expected a name");
+    if (!v.is_string()) Fail(place, cli_text::kExpectedName);
     for (const auto& [name, value] : names) {
         if (v.get<std::string>() == name) return value;
     }
-    std::string list;
+    std::vector<std::string> list;
     for (const auto& [name, value] : names)
-        list += std::string(list.empty() ? "" : ", ") + name;
-    Fail(place, "unknown value \"" + v.get<std::string>() + "\" (one of " + list + ")");
+        list.emplace_back(name);
+    Fail(place, cli_text::UnknownName(EscapeControls(v.get<std::string>()), list));
 }
 
 const std::vector<std::pair<const char*, TWexoPessoa>> kPessoas = {
@@ -273,7 +295,7 @@ void LoadTitulo(const json& v, const std::string& place, TWexoBoleto& engine) {
                [&](const json& x, const std::string& p) { t->SetCarteira(Text(x, p)); });
         money("ValorDocumento", &TWexoTitulo::ValorDocumento);
         r.Take("Mensagem", [&](const json& x, const std::string& p) {
-            if (!x.is_array()) Fail(p, "expected an array of strings");
+            if (!x.is_array()) Fail(p, cli_text::kExpectedTexts);
             for (std::size_t i = 0; i < x.size(); ++i) {
                 t->Mensagem.push_back(Text(x[i], p + "[" + std::to_string(i) + "]"));
             }
@@ -297,8 +319,14 @@ class UniqueKeyDocument : public json::json_sax_t {
   public:
     explicit UniqueKeyDocument(json& root) : root_(root) {}
 
-    // The parser's message when the text is no JSON; empty otherwise.
-    const std::string& Error() const { return error_; }
+    // The parser's error number for a number beyond what a double holds.
+    static constexpr int kNumberOverflow = 406;
+
+    // Whether the text is no JSON; then how many bytes the parser had read, and whether it
+    // stopped at a number beyond what a double holds (1e400).
+    bool Failed() const { return failed_; }
+    std::size_t ErrorPosition() const { return error_position_; }
+    bool NumberTooLarge() const { return number_too_large_; }
     // The place of the first key given twice ("Titulos[3].Sacado.NomeSacado"); empty if none.
     const std::string& Duplicate() const { return duplicate_; }
 
@@ -341,8 +369,10 @@ class UniqueKeyDocument : public json::json_sax_t {
         open_.pop_back();
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const json::exception& e) override {
-        error_ = e.what();
+    bool parse_error(std::size_t position, const std::string&, const json::exception& e) override {
+        error_position_ = position;
+        number_too_large_ = e.id == kNumberOverflow;
+        failed_ = true;
         return false;
     }
 
@@ -387,30 +417,113 @@ class UniqueKeyDocument : public json::json_sax_t {
     json& root_;
     std::vector<Open> open_;
     json* next_member_ = nullptr;
-    std::string error_;
+    bool failed_ = false;
+    std::size_t error_position_ = 0;
+    bool number_too_large_ = false;
     std::string duplicate_;
 };
+
+// Characters a number or a bare word is written with.
+bool IsWordByte(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return std::isalnum(u) != 0 || c == '+' || c == '-' || c == '.';
+}
+
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The bytes [first, last] of what the parser read last, as the person wrote it: a whole string
+// back to its opening quote, a whole number or bare word, or else the one character at last.
+std::pair<std::size_t, std::size_t> TokenAround(const std::string& text, std::size_t last) {
+    if (text[last] == '"') {
+        // A quote the parser stops on closes a string; its opening quote is the nearest one
+        // before it that no backslash escapes.
+        for (std::size_t i = last; i-- > 0;) {
+            if (text[i] != '"') continue;
+            std::size_t slashes = 0;
+            while (slashes < i && text[i - 1 - slashes] == '\\')
+                ++slashes;
+            if (slashes % 2 == 0) return {i, last};
+        }
+        return {last, last};
+    }
+    std::size_t first = last;
+    std::size_t end = last;
+    if (IsWordByte(text[last])) {
+        while (first > 0 && IsWordByte(text[first - 1]))
+            --first;
+        while (end + 1 < text.size() && IsWordByte(text[end + 1]))
+            ++end;
+    } else {
+        while (end + 1 < text.size() && IsContinuationByte(text[end + 1]))
+            ++end;
+    }
+    return {first, end};
+}
+
+// Line and column (from 1, in characters) of the character that starts at byte at.
+std::pair<std::size_t, std::size_t> LineAndColumn(const std::string& text, std::size_t at) {
+    std::size_t line = 1;
+    std::size_t column = 0;
+    for (std::size_t i = 0; i <= at && i < text.size(); ++i) {
+        if (text[i] == '\n' && i < at) {
+            ++line;
+            column = 0;
+        } else if (!IsContinuationByte(text[i])) {
+            ++column;
+        }
+    }
+    return {line, std::max<std::size_t>(column, 1)};
+}
+
+// Where the parser stopped, as a person counts it, and what it met there in plain words. A
+// text that ends too early is placed at its last written character.
+std::string JsonErrorText(const std::string& path, const std::string& text,
+                          const UniqueKeyDocument& reader) {
+    // The parser counts the bytes it read, the end of the text as one more.
+    const std::size_t read = reader.ErrorPosition();
+    if (read == 0 || read > text.size()) {
+        const std::size_t last = text.find_last_not_of(" \t\r\n");
+        const auto [line, column] = LineAndColumn(text, last == std::string::npos ? 0 : last);
+        return cli_text::InvalidJson(path, line, column, cli_text::kJsonEndsEarly);
+    }
+    const auto [first, last] = TokenAround(text, read - 1);
+    std::string token = text.substr(first, last - first + 1);
+    if (CharCount(token) > 40) token = Copy(token, 1, 40) + "…";
+    const auto [line, column] = LineAndColumn(text, first);
+    return cli_text::InvalidJson(path, line, column,
+                                 reader.NumberTooLarge() ? cli_text::JsonNumberTooLarge(token)
+                                                         : cli_text::JsonUnexpected(token));
+}
 
 }  // namespace
 
 nlohmann::json ReadInputFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputError(path + ": cannot be read");
+    std::error_code ec;
+    if (std::filesystem::is_directory(NativePath(path), ec)) {
+        throw InputError(cli_text::IsAFolder(EscapeControls(path)));
+    }
+    std::ifstream in(NativePath(path), std::ios::binary);
+    if (!in) throw InputError(cli_text::Unreadable(EscapeControls(path)));
     std::string text;
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
     if (size > 0) text.resize(static_cast<std::size_t>(size));
     if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-        throw InputError(path + ": cannot be read");
+        throw InputError(cli_text::Unreadable(EscapeControls(path)));
     }
     json doc;
     UniqueKeyDocument reader(doc);
     json::sax_parse(text, &reader);
-    // Besides syntax errors: a number beyond what a double holds (1e400).
-    if (!reader.Error().empty()) throw InputError(path + ": invalid JSON: " + reader.Error());
+    if (reader.Failed()) throw InputError(JsonErrorText(EscapeControls(path), text, reader));
     if (!reader.Duplicate().empty()) {
-        throw InputError(path + ": " + reader.Duplicate() + ": key given twice");
+        throw InputError(cli_text::KeyGivenTwice(EscapeControls(path), reader.Duplicate()));
+    }
+    // The document as a whole is the place of a top level that is no object.
+    if (!doc.is_object()) {
+        throw InputError(cli_text::AtPlace(EscapeControls(path), cli_text::kExpectedObject));
     }
     return doc;
 }
@@ -420,7 +533,10 @@ void LoadInput(const json& doc, TWexoBoleto& engine) {
         r.Take("TipoCobranca", [&](const json& x, const std::string& p) {
             TWexoTipoCobranca tipo{};
             if (!ParseTipoCobranca(Text(x, p), tipo)) {
-                Fail(p, "unknown bank \"" + Text(x, p) + "\"");
+                std::vector<std::string> banks;
+                for (int kind = 0; kind <= static_cast<int>(TWexoTipoCobranca::cobHSBC); ++kind)
+                    banks.push_back(TipoCobrancaName(static_cast<TWexoTipoCobranca>(kind)));
+                Fail(p, cli_text::UnknownBank(EscapeControls(Text(x, p)), banks));
             }
             engine.Banco.SetTipoCobranca(tipo);
         });
@@ -441,7 +557,7 @@ void LoadInput(const json& doc, TWexoBoleto& engine) {
         r.Take("Cedente",
                [&](const json& x, const std::string& p) { LoadCedente(x, p, engine.Cedente); });
         r.Take("Titulos", [&](const json& x, const std::string& p) {
-            if (!x.is_array()) Fail(p, "expected an array of titles");
+            if (!x.is_array()) Fail(p, cli_text::kExpectedTitles);
             for (std::size_t i = 0; i < x.size(); ++i) {
                 LoadTitulo(x[i], p + "[" + std::to_string(i) + "]", engine);
             }

@@ -23,7 +23,8 @@ class InputError : public std::runtime_error {
     explicit InputError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// Parses the file; raises InputError for unreadable files and invalid JSON.
+// Parses the file; raises InputError for an unreadable file or a folder, invalid JSON (by line
+// and column), a key given twice and a top level that is no object.
 nlohmann::json ReadInputFile(const std::string& path);
 
 // Configures engine from doc. Raises InputError for a wrong shape (unknown key, wrong type,

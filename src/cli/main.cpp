@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/commands.hpp"
+#include "cli/messages.hpp"
 #include "cli/print_commands.hpp"
 
 namespace {
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     const int status = wexo::RunCli(args, std::cout, std::cerr);
     std::string reason;
     if (!FlushStandardOutput(reason)) {
-        std::cerr << "wexoboleto: não foi possível escrever na saída padrão: " << reason << "\n";
+        std::cerr << wexo::cli_text::StdoutFailed(reason) << "\n";
         return status != 0 ? status : 1;
     }
     return status;

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/commands.hpp"
+#include "cli/messages.hpp"
 #include "engine/boleto.hpp"
 #include "print/export.hpp"
 #include "util/text.hpp"
@@ -20,15 +21,17 @@ struct PrintRequest {
 PrintRequest ParseRequest(CommandContext& ctx) {
     PrintRequest request;
     request.out = TakeOption(ctx.args, "--out", "");
+    // A relative file or folder is the person's current folder's, not the program's.
+    if (!request.out.empty()) request.out = FromCurrentFolder(request.out);
     const std::string layout = TakeOption(ctx.args, "--layout", "lPadrao");
     request.logos = TakeOption(ctx.args, "--logos", "");
     if (!ParseLayOut(layout, request.layout)) {
-        throw UsageError("--layout: expected lPadrao, lCarne or lFatura, got " + layout);
+        throw UsageError(cli_text::BadLayout(layout));
     }
-    if (request.out.empty()) throw UsageError("missing --out");
+    if (request.out.empty()) throw UsageError(cli_text::kMissingOut);
     if (ctx.args.size() != 1 || ctx.args[0].rfind("--", 0) == 0) {
-        throw UsageError(ctx.args.empty() ? "missing INPUT.json"
-                                          : "unexpected argument " + ctx.args.back());
+        throw UsageError(ctx.args.empty() ? cli_text::kMissingInput
+                                          : cli_text::UnexpectedArgument(ctx.args.back()));
     }
     request.input = ctx.args[0];
     return request;
@@ -66,10 +69,10 @@ int Png(CommandContext& ctx) {
 }  // namespace
 
 void RegisterPrintCommands() {
-    const std::string layout = " [--layout lPadrao|lCarne|lFatura] [--logos DIR]";
-    RegisterCommand("pdf", {"pdf INPUT.json --out FILE" + layout, Pdf});
-    RegisterCommand("html", {"html INPUT.json --out FILE" + layout, Html});
-    RegisterCommand("png", {"png INPUT.json --out DIR" + layout, Png});
+    const std::string layout = cli_text::kLayoutOptions;
+    RegisterCommand("pdf", {cli_text::kPdfUsage + layout, Pdf});
+    RegisterCommand("html", {cli_text::kHtmlUsage + layout, Html});
+    RegisterCommand("png", {cli_text::kPngUsage + layout, Png});
 }
 
 }  // namespace wexo

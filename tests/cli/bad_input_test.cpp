@@ -61,65 +61,65 @@ TEST_F(BadInput, MalformedFilesAreRefusedNamingThePlace) {
     };
     const std::string deep_arrays = Nested(100000, "[", "", "]");
     const std::vector<Case> cases = {
-        {"100000 nested arrays", deep_arrays, ": expected an object"},
+        {"100000 nested arrays", deep_arrays, "esperado um objeto"},
         {"100000 nested arrays as the titles", R"({"Titulos": )" + deep_arrays + "}",
-         "Titulos[0]: expected an object"},
-        {"100000 nested objects", Nested(100000, R"({"a": )", "1", "}"), "a: unknown key"},
+         "Titulos[0]: esperado um objeto"},
+        {"100000 nested objects", Nested(100000, R"({"a": )", "1", "}"), "a: chave desconhecida"},
         {"a number beyond any double", OneTitle(kUsual + R"(, "PercentualMulta": 1e400)"),
-         "invalid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+         "JSON inválido na linha 5, coluna 131: o número 1e400 é grande demais"},
         {"a duplicate key", R"({"TipoCobranca": "cobItau", "TipoCobranca": "cobBancoDoBrasil"})",
-         "TipoCobranca: key given twice"},
+         "TipoCobranca: chave repetida"},
         {"a duplicate key inside a title", OneTitle(kUsual + R"(, "ValorDocumento": 20)"),
-         "Titulos[0].ValorDocumento: key given twice"},
+         "Titulos[0].ValorDocumento: chave repetida"},
         {"a duplicate key in the second title's payer",
          OneTitle(kUsual +
                   R"(}, {"Sacado": {"NomeSacado": "A", "Cidade": "B", "NomeSacado": "C"})"),
-         "Titulos[1].Sacado.NomeSacado: key given twice"},
+         "Titulos[1].Sacado.NomeSacado: chave repetida"},
         {"a duplicate key deep in an array",
          OneTitle(kUsual + R"(, "Mensagem": ["a", [{"x": {"y": 1, "y": 2}}]])"),
-         "Titulos[0].Mensagem[1][0].x.y: key given twice"},
+         "Titulos[0].Mensagem[1][0].x.y: chave repetida"},
         {"a key with a line break given twice", R"({"Cedente": {"A\nB": 1, "A\nB": 2}})",
-         "Cedente.A\\nB: key given twice"},
+         "Cedente.A\\nB: chave repetida"},
         {"an amount beyond money", OneTitle(kUsual + R"(, "ValorAbatimento": 1e30)"),
-         "Titulos[0].ValorAbatimento: not an amount: 1e+30"},
+         "Titulos[0].ValorAbatimento: não é um valor: 1e+30"},
         {"an amount with 15 integer digits",
          OneTitle(kUsual + R"(, "ValorDesconto": "100000000000000")"),
-         "Titulos[0].ValorDesconto: not an amount: \"100000000000000\""},
+         "Titulos[0].ValorDesconto: não é um valor: \"100000000000000\""},
         {"an amount as a boolean", OneTitle(kUsual + R"(, "ValorIOF": true)"),
-         "Titulos[0].ValorIOF: expected an amount (number or decimal string)"},
+         "Titulos[0].ValorIOF: esperado um valor (número ou texto decimal)"},
         {"an integer beyond 64 bits",
          OneTitle(kUsual + R"(, "TotalParcelas": 18446744073709551616)"),
-         "Titulos[0].TotalParcelas: expected an integer"},
+         "Titulos[0].TotalParcelas: esperado um número inteiro"},
         {"an integer beyond 32 bits", OneTitle(kUsual + R"(, "Parcela": -2147483649)"),
-         "Titulos[0].Parcela: out of range"},
+         "Titulos[0].Parcela: fora do intervalo"},
         {"an unsigned integer beyond 32 bits",
          OneTitle(kUsual + R"(, "Parcela": 9223372036854775808)"),
-         "Titulos[0].Parcela: out of range"},
+         "Titulos[0].Parcela: fora do intervalo"},
         {"a text as a number", OneTitle(kUsual + R"(, "SeuNumero": 12)"),
-         "Titulos[0].SeuNumero: expected a string"},
+         "Titulos[0].SeuNumero: esperado um texto"},
         {"a payer as a text", OneTitle(kUsual + R"(, "Sacado": "Maria")"),
-         "Titulos[0].Sacado: expected an object"},
+         "Titulos[0].Sacado: esperado um objeto"},
         {"a message line as a number", OneTitle(kUsual + R"(, "Mensagem": ["a", 2])"),
-         "Titulos[0].Mensagem[1]: expected a string"},
+         "Titulos[0].Mensagem[1]: esperado um texto"},
         {"a due date in year 1", R"({"Titulos": [{"Vencimento": "0001-01-01"}]})",
-         "Titulos[0].Vencimento: out of range (1900-01-01 to 2099-12-31)"},
+         "Titulos[0].Vencimento: fora do intervalo (1900-01-01 a 2099-12-31)"},
         {"a due date in year 9999", R"({"Titulos": [{"Vencimento": "9999-12-31"}]})",
-         "Titulos[0].Vencimento: out of range (1900-01-01 to 2099-12-31)"},
+         "Titulos[0].Vencimento: fora do intervalo (1900-01-01 a 2099-12-31)"},
         {"the day that means no date", R"({"Titulos": [{"DataProtesto": "1899-12-30"}]})",
-         "Titulos[0].DataProtesto: out of range (1900-01-01 to 2099-12-31)"},
+         "Titulos[0].DataProtesto: fora do intervalo (1900-01-01 a 2099-12-31)"},
         {"a processing time in year 2100",
          R"({"Titulos": [{"DataProcessamento": "2100-01-01T00:00:00"}]})",
-         "Titulos[0].DataProcessamento: out of range (1900-01-01 to 2099-12-31)"},
+         "Titulos[0].DataProcessamento: fora do intervalo (1900-01-01 a 2099-12-31)"},
         {"February 30", R"({"Titulos": [{"DataDocumento": "2027-02-30"}]})",
-         "Titulos[0].DataDocumento: not a date \"YYYY-MM-DD\": 2027-02-30"},
+         "Titulos[0].DataDocumento: não é uma data \"AAAA-MM-DD\": 2027-02-30"},
         {"an amount text with a sign", OneTitle(kUsual + R"(, "ValorDesconto": "-5")"),
-         "Titulos[0].ValorDesconto: not an amount: \"-5\""},
+         "Titulos[0].ValorDesconto: não é um valor: \"-5\""},
         {"an amount text with a plus", OneTitle(kUsual + R"(, "ValorMoraJuros": "+5")"),
-         "Titulos[0].ValorMoraJuros: not an amount: \"+5\""},
+         "Titulos[0].ValorMoraJuros: não é um valor: \"+5\""},
         {"an amount text with an exponent", OneTitle(kUsual + R"(, "ValorIOF": "1e3")"),
-         "Titulos[0].ValorIOF: not an amount: \"1e3\""},
+         "Titulos[0].ValorIOF: não é um valor: \"1e3\""},
         {"an amount text with blanks", OneTitle(kUsual + R"(, "ValorAbatimento": " 5")"),
-         "Titulos[0].ValorAbatimento: not an amount: \" 5\""},
+         "Titulos[0].ValorAbatimento: não é um valor: \" 5\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,8 +132,60 @@ TEST_F(BadInput, MalformedFilesAreRefusedNamingThePlace) {
     }
 }
 
-// Values the engine cannot write: exit 1 with its reason, and no file.
+// A file that is no JSON says where, in plain words; a folder is named as one; an unknown bank
+// lists the names there are.
+TEST_F(BadInput, TheFileAsAWholeIsRefusedInPlainWords) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;  // after "<file>: "
+    };
+    const std::vector<Case> cases = {
+        {"a missing comma", "{\"TipoCobranca\": \"cobItau\"\n \"LayoutRemessa\": \"c400\"}",
+         "JSON inválido na linha 2, coluna 2: não se esperava '\"LayoutRemessa\"' aqui"},
+        {"a file cut short", "{\"Titulos\": [\n  {\"NossoNumero\": \"1\"\n\n",
+         "JSON inválido na linha 2, coluna 21: o texto termina antes do fim do JSON"},
+        {"an empty file", "",
+         "JSON inválido na linha 1, coluna 1: o texto termina antes do fim "
+         "do JSON"},
+        {"a word that is no value", "{\"ComprovanteEntrega\": sim}",
+         "JSON inválido na linha 1, coluna 24: não se esperava 'sim' aqui"},
+        {"a string with an escaped quote before a missing comma",
+         "{\"Cedente\": {\"Nome\": \"A \\\"B\\\"\" \"Cidade\": \"C\"}}",
+         "JSON inválido na linha 1, coluna 32: não se esperava '\"Cidade\"' aqui"},
+        {"accented letters before the fault, counted as one column each",
+         "{\"Cedente\": {\"Nome\": \"Conceição\",, \"Cidade\": \"C\"}}",
+         "JSON inválido na linha 1, coluna 34: não se esperava ',' aqui"},
+        {"a long text where a key belongs",
+         "{\"" + std::string(38, 'k') + "\": 1 \"" + std::string(60, 'x') + "\": 2}",
+         "JSON inválido na linha 1, coluna 46: não se esperava '\"" + std::string(39, 'x') +
+             "…' aqui"},
+        {"a second document after the first", "{}\n{}",
+         "JSON inválido na linha 2, coluna 1: não se esperava '{' aqui"},
+        {"a tab inside a text", "{\"Nome\": \"a\tb\"}",
+         "JSON inválido na linha 1, coluna 12: não se esperava '\\t' aqui"},
+        {"a letter beyond ASCII where a value belongs", "{\"Nome\": \xc3\xa9}",
+         "JSON inválido na linha 1, coluna 10: não se esperava 'é' aqui"},
+        {"an unknown bank", R"({"TipoCobranca": "cobNada"})",
+         "TipoCobranca: banco desconhecido \"cobNada\" (um de cobNenhum, cobBancoDoBrasil, "
+         "cobSantander, cobCaixaEconomica, cobCaixaSicob, cobBradesco, cobItau, "
+         "cobBancoMercantil, cobSicred, cobBancoob, cobBanrisul ou cobHSBC)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = Write(c.text);
+        EXPECT_EQ(Run({"fields", input}), 2);
+        EXPECT_EQ(err.str(), (c.name == std::string("an unknown bank") ? "" : input + ": ") +
+                                 c.message + "\n");
+    }
+    EXPECT_EQ(Run({"fields", folder.string()}), 2);
+    EXPECT_EQ(err.str(), folder.string() + ": é uma pasta, não um arquivo JSON\n");
+}
+
+// Values the engine cannot write: exit 1 with its reason, and no file. A value the engine
+// refuses as it is read has its place in front.
 TEST_F(BadInput, ValuesNoRecordCanHoldAreRefusedByTheEngine) {
+    const std::string kNossoPlace = "Titulos[0].NossoNumero: ";
     struct Case {
         const char* name;
         std::string members;
@@ -150,17 +202,17 @@ TEST_F(BadInput, ValuesNoRecordCanHoldAreRefusedByTheEngine) {
          "Valor não cabe no arquivo remessa: ValorDocumento R$ 99.999.999.999.999,99 (BB CNAB "
          "240 segment P positions 86-100)"},
         {"a nosso número of letters", R"("ValorDocumento": 10, "NossoNumero": "ABC")",
-         "NossoNumero \"ABC\": use apenas dígitos (0 a 9)"},
+         kNossoPlace + "NossoNumero \"ABC\": use apenas dígitos (0 a 9)"},
         {"a negative nosso número", R"("ValorDocumento": 10, "NossoNumero": "-5")",
-         "NossoNumero \"-5\": use apenas dígitos (0 a 9)"},
+         kNossoPlace + "NossoNumero \"-5\": use apenas dígitos (0 a 9)"},
         {"a nosso número with a decimal point", R"("ValorDocumento": 10, "NossoNumero": "12.5")",
-         "NossoNumero \"12.5\": use apenas dígitos (0 a 9)"},
+         kNossoPlace + "NossoNumero \"12.5\": use apenas dígitos (0 a 9)"},
         {"a nosso número with a line break inside",
          R"("ValorDocumento": 10, "NossoNumero": "1\n2")",
-         "NossoNumero \"1\\n2\": use apenas dígitos (0 a 9)"},
+         kNossoPlace + "NossoNumero \"1\\n2\": use apenas dígitos (0 a 9)"},
         {"a nosso número of a million digits",
          R"("ValorDocumento": 10, "NossoNumero": ")" + std::string(1000000, '7') + "\"",
-         "Tamanho Máximo do Nosso Número é: 10"},
+         kNossoPlace + "Tamanho Máximo do Nosso Número é: 10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,9 +221,9 @@ TEST_F(BadInput, ValuesNoRecordCanHoldAreRefusedByTheEngine) {
         EXPECT_EQ(err.str(), c.message + "\n");
         EXPECT_FALSE(fs::exists(folder / "x.rem"));
     }
-    // The barcode refuses a negative amount with the remittance's message.
+    // The barcode refuses a negative amount with the remittance's message, naming the title.
     EXPECT_EQ(Run({"fields", Write(OneTitle(cases[1].members))}), 1);
-    EXPECT_EQ(err.str(), cases[1].message + "\n");
+    EXPECT_EQ(err.str(), "Titulos[0]: " + cases[1].message + "\n");
 }
 
 // The file number is digits and fits the bank's field, or nothing is written.

@@ -58,7 +58,31 @@ TEST_F(Cli, FailingTitleIsReportedInPlace) {
     const std::string message = result[0]["error"];
     EXPECT_NE(message.find("Carteira"), std::string::npos);
     EXPECT_EQ(result[1]["BuildBarcode"].get<std::string>().size(), 44u);
-    EXPECT_EQ(err.str(), message + "\n");
+    EXPECT_EQ(err.str(), "Titulos[0]: " + message + "\n");
+}
+
+// A relative --out is the current folder's, and without --out the remittance goes to the
+// current folder: never beside the program, which may be installed where nobody can write.
+TEST_F(Cli, RelativePathsAreTakenFromTheCurrentFolder) {
+    const std::string input = Write("in.json", BancoBrasilInput(R"(
+        {"NossoNumero": "1", "Carteira": "18", "Vencimento": "2027-01-15", "ValorDocumento": 10})"));
+    const fs::path before = fs::current_path();
+    fs::create_directories(folder / "work" / "sub");
+    fs::current_path(folder / "work");
+    const int named =
+        Run({"--now", "2026-12-15T14:07:30", "remittance", input, "--out", "sub/x.rem"});
+    const std::string named_out = out.str();
+    const int unnamed = Run({"--now", "2026-12-15T14:07:30", "remittance", input});
+    const std::string unnamed_out = out.str();
+    const int bare = Run({"--now", "2026-12-15T14:07:30", "remittance", input, "--out", "y.rem"});
+    fs::current_path(before);
+
+    EXPECT_EQ(named, 0) << err.str();
+    EXPECT_EQ(named_out, (folder / "work" / "sub" / "x.rem").string() + "\n");
+    EXPECT_EQ(unnamed, 0);
+    EXPECT_EQ(unnamed_out, (folder / "work" / "cb151201.rem").string() + "\n");
+    EXPECT_EQ(bare, 0);
+    EXPECT_EQ(Records(folder / "work" / "y.rem").size(), 6u);
 }
 
 TEST_F(Cli, RemittanceWithFixedClock) {
@@ -118,7 +142,7 @@ TEST_F(Cli, EngineErrorsExitOne) {
     const std::string cnpj = Write("cnpj.json", R"({"Cedente": {"TipoInscricao": "pJuridica",
                                                      "CNPJCPF": "123"}})");
     EXPECT_EQ(Run({"fields", cnpj}), 1);
-    EXPECT_EQ(err.str(), "CNPJ deve ter 14 digitos. (Apenas numeros)\n");
+    EXPECT_EQ(err.str(), "Cedente.CNPJCPF: CNPJ deve ter 14 digitos. (Apenas numeros)\n");
     const std::string empty = Write("empty.json", BancoBrasilInput(""));
     EXPECT_EQ(Run({"remittance", empty}), 1);
     EXPECT_EQ(err.str(), "Lista de Boletos está vazia\n");
@@ -134,18 +158,20 @@ TEST_F(Cli, EngineErrorsExitOne) {
 
 TEST_F(Cli, MalformedInputNamesThePlaceAndExitsTwo) {
     const std::pair<const char*, const char*> cases[] = {
-        {"{", "invalid JSON"},
-        {R"({"Banco": 1})", "Banco: unknown key"},
-        {R"({"Titulos": [{"Sacado": {"Nome": "x"}}]})", "Titulos[0].Sacado.Nome: unknown key"},
-        {R"({"Titulos": [{"Vencimento": "10/05/2010"}]})", "Titulos[0].Vencimento: not a date"},
+        {"{", "JSON inválido"},
+        {R"({"Banco": 1})", "Banco: chave desconhecida"},
+        {R"({"Titulos": [{"Sacado": {"Nome": "x"}}]})",
+         "Titulos[0].Sacado.Nome: chave desconhecida"},
+        {R"({"Titulos": [{"Vencimento": "10/05/2010"}]})", "Titulos[0].Vencimento: não é uma data"},
         {R"({"Titulos": [{"ValorDocumento": "1,50"}]})",
-         "Titulos[0].ValorDocumento: not an amount"},
+         "Titulos[0].ValorDocumento: não é um valor"},
         {R"({"Titulos": [{"OcorrenciaOriginal": 256}]})",
-         "Titulos[0].OcorrenciaOriginal: out of range"},
-        {R"({"TipoCobranca": "cobNada"})", "TipoCobranca: unknown bank"},
-        {R"({"Cedente": {"TipoInscricao": "juridica"}})", "Cedente.TipoInscricao: unknown value"},
-        {R"({"Titulos": {}})", "Titulos: expected an array"},
-        {R"([1])", "expected an object"},
+         "Titulos[0].OcorrenciaOriginal: fora do intervalo"},
+        {R"({"TipoCobranca": "cobNada"})", "TipoCobranca: banco desconhecido"},
+        {R"({"Cedente": {"TipoInscricao": "juridica"}})",
+         "Cedente.TipoInscricao: valor desconhecido"},
+        {R"({"Titulos": {}})", "Titulos: esperada uma lista"},
+        {R"([1])", "esperado um objeto"},
     };
     for (const auto& [text, message] : cases) {
         const std::string input = Write("bad.json", text);
@@ -153,17 +179,17 @@ TEST_F(Cli, MalformedInputNamesThePlaceAndExitsTwo) {
         EXPECT_NE(err.str().find(message), std::string::npos) << text << " -> " << err.str();
     }
     EXPECT_EQ(Run({"fields", (folder / "missing.json").string()}), 2);
-    EXPECT_NE(err.str().find("cannot be read"), std::string::npos);
+    EXPECT_NE(err.str().find("não pode ser lido"), std::string::npos);
 }
 
 TEST_F(Cli, UsageErrors) {
     EXPECT_EQ(Run({}), 2);
     EXPECT_EQ(Run({"nothing"}), 2);
-    EXPECT_NE(err.str().find("unknown command nothing"), std::string::npos);
+    EXPECT_NE(err.str().find("comando desconhecido nothing"), std::string::npos);
     EXPECT_EQ(Run({"fields"}), 2);
     EXPECT_EQ(Run({"--now", "yesterday", "fields", "x.json"}), 2);
     EXPECT_EQ(Run({"--help"}), 0);
-    EXPECT_NE(out.str().find("remittance INPUT.json"), std::string::npos);
+    EXPECT_NE(out.str().find("remittance ENTRADA.json"), std::string::npos);
     EXPECT_EQ(Run({"--version"}), 0);
     EXPECT_EQ(out.str().rfind("wexoboleto ", 0), 0u);
 }

@@ -47,18 +47,20 @@ TEST_F(ReportLines, ControlCharactersOfTheInputAreShownEscaped) {
     const std::string in = (folder / "in.json").string();
     const std::vector<Case> cases = {
         {"a key", [](nlohmann::json& d) { d["Titulos"][0]["Sacado"]["NomeSacado\r\nOK"] = "x"; }, 2,
-         "Titulos[0].Sacado.NomeSacado\\r\\nOK: unknown key\n"},
+         "Titulos[0].Sacado.NomeSacado\\r\\nOK: chave desconhecida\n"},
         {"a date", [](nlohmann::json& d) { d["Titulos"][0]["Vencimento"] = "2027-01-15\x1b[2J"; },
-         2, "Titulos[0].Vencimento: not a date \"YYYY-MM-DD\": 2027-01-15\\x1b[2J\n"},
+         2, "Titulos[0].Vencimento: não é uma data \"AAAA-MM-DD\": 2027-01-15\\x1b[2J\n"},
         {"a nosso número", [](nlohmann::json& d) { d["Titulos"][0]["NossoNumero"] = "1\n2"; }, 1,
-         "NossoNumero \"1\\n2\": use apenas dígitos (0 a 9)\n"},
+         "Titulos[0].NossoNumero: NossoNumero \"1\\n2\": use apenas dígitos (0 a 9)\n"},
         {"a beneficiary code",
          [](nlohmann::json& d) {
              d["Cedente"]["Convenio"] =
                  "12\r\n\xc2\x9b"
                  "5";
          },
-         1, "Campo Convenio \"12\\r\\n\\u009b5\" não cabe no código de barras (apenas dígitos)\n"},
+         1,
+         "Titulos[0]: Campo Convenio \"12\\r\\n\\u009b5\" não cabe no código de barras (apenas "
+         "dígitos)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,7 +71,7 @@ TEST_F(ReportLines, ControlCharactersOfTheInputAreShownEscaped) {
 
     EXPECT_EQ(Run({"fields\x1b]0;x\x07"}), 2);
     EXPECT_EQ(err.str(),
-              "wexoboleto: unknown command fields\\x1b]0;x\\x07 (see wexoboleto --help)\n");
+              "wexoboleto: comando desconhecido fields\\x1b]0;x\\x07 (veja wexoboleto --help)\n");
 }
 
 // The printed fields are JSON: control characters, DEL and C1 included, stay escapes in it.
