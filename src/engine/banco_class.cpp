@@ -157,7 +157,7 @@ DateTime TWexoBancoClass::Now() const {
 }
 
 std::int64_t TWexoBancoClass::TitleIndex(const TWexoTitulo& title) const {
-    return static_cast<std::int64_t>(Engine().ListadeBoletos.IndexOf(title));
+    return Engine().RemittanceIndex(title);
 }
 
 std::string TWexoBancoClass::AssembleBarcode(const TWexoTitulo& title,

@@ -93,7 +93,7 @@ class TWexoBancoClass {
     TWexoCedente& Cedente() const;
     // The engine clock's now: record dates and times.
     DateTime Now() const;
-    // 0-based position of title in the engine's list (record numbers derive from it).
+    // 0-based position of title among the remittance's titles (record numbers derive from it).
     std::int64_t TitleIndex(const TWexoTitulo& title) const;
 
     // Bank number (3) + "9" + check digit + due-date factor (4) + value in cents (10) + the

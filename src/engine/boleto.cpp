@@ -31,32 +31,46 @@ void AssignPath(const std::string& value, std::string& folder, std::string& name
     if (!new_name.empty()) name = new_name;
 }
 
-// Refuses a file whose record numbers would not fit their fields, before anything is written:
-// the bank would read a repeated sequence number or a cut count as another file.
-void RequireRecordNumbersFit(TWexoBancoClass& rules, TWexoLayoutRemessa layout,
-                             const TListadeBoletos& titles) {
-    const std::int64_t capacity = rules.DetailRecordCapacity(layout);
-    std::int64_t records = 0;
-    std::int32_t most = 0;
-    std::int32_t least = INT32_MAX;
-    for (const auto& title : titles) {
-        const std::int32_t n = rules.DetailRecordCount(layout, *title);
-        records += n;
-        most = std::max(most, n);
-        least = std::min(least, n);
+// The file's detail records against the layout's capacity, refused before a record beyond it
+// is written: the bank would read a repeated sequence number or a cut count as another file.
+class RecordLimit {
+  public:
+    RecordLimit(TWexoBancoClass& rules, TWexoLayoutRemessa layout)
+        : rules_(rules), layout_(layout), capacity_(rules.DetailRecordCapacity(layout)) {}
+
+    void Count(const TWexoTitulo& title) {
+        const std::int32_t n = rules_.DetailRecordCount(layout_, title);
+        records_ += n;
+        ++titles_;
+        most_ = std::max(most_, n);
+        least_ = std::min(least_, n);
     }
-    if (records <= capacity) return;
-    const std::string name = layout == TWexoLayoutRemessa::c240 ? "CNAB 240" : "CNAB 400";
-    if (most == least) {
-        throw Error(name + ": no máximo " + GroupThousands(capacity / most) +
-                    " títulos por arquivo para este banco");
+
+    // whole_file: every title of the file is counted, so the message can give its totals.
+    void Require(bool whole_file) const {
+        if (records_ <= capacity_) return;
+        const std::string name = layout_ == TWexoLayoutRemessa::c240 ? "CNAB 240" : "CNAB 400";
+        if (most_ == least_) {
+            throw Error(name + ": no máximo " + GroupThousands(capacity_ / most_) +
+                        " títulos por arquivo para este banco");
+        }
+        // Titles of this bank take different numbers of records: the limit is in records.
+        throw Error(
+            name + ": no máximo " + GroupThousands(capacity_) +
+            " registros de título por arquivo para este banco; os " + GroupThousands(titles_) +
+            (whole_file ? " títulos deste arquivo ocupam " : " primeiros títulos já ocupam ") +
+            GroupThousands(records_));
     }
-    // Titles of this bank take different numbers of records: the limit is in records.
-    throw Error(name + ": no máximo " + GroupThousands(capacity) +
-                " registros de título por arquivo para este banco; os " +
-                GroupThousands(static_cast<std::int64_t>(titles.Count())) +
-                " títulos deste arquivo ocupam " + GroupThousands(records));
-}
+
+  private:
+    TWexoBancoClass& rules_;
+    TWexoLayoutRemessa layout_;
+    std::int64_t capacity_;
+    std::int64_t records_ = 0;
+    std::int64_t titles_ = 0;
+    std::int32_t most_ = 0;
+    std::int32_t least_ = INT32_MAX;
+};
 
 }  // namespace
 
@@ -164,16 +178,33 @@ void TWexoBoleto::ChecarDadosObrigatorios() const {
 }
 
 std::string TWexoBoleto::GenerateRemittance(std::int32_t file_number) {
+    return WriteRemittance(file_number, nullptr);
+}
+
+std::string TWexoBoleto::GenerateRemittance(std::int32_t file_number, const TitleFeed& feed) {
+    return WriteRemittance(file_number, &feed);
+}
+
+std::string TWexoBoleto::WriteRemittance(std::int32_t file_number, const TitleFeed* feed) {
+    struct ResetOnExit {
+        std::int64_t& count;
+        ~ResetOnExit() { count = 0; }
+    } reset{titles_written_};
+    // A header may read the first title (Banco do Brasil's CNAB 240 lot names its wallet).
+    if (feed != nullptr && ListadeBoletos.Empty()) (*feed)(*this);
     if (ListadeBoletos.Empty()) throw Error("Lista de Boletos está vazia");
     ChecarDadosObrigatorios();
-    RequireRecordNumbersFit(Banco.BankRules(), LayoutRemessa, ListadeBoletos);
+    TWexoBancoClass& rules = Banco.BankRules();
+    RecordLimit limit(rules, LayoutRemessa);
+    for (const auto& title : ListadeBoletos)
+        limit.Count(*title);
+    limit.Require(feed == nullptr);
     const std::string folder = DirArqRemessa();
     std::error_code ec;
     fs::create_directories(NativePath(folder), ec);
     if (!fs::is_directory(NativePath(folder), ec)) {
         throw Error("Diretório inválido:\r\n" + EscapeControls(folder));
     }
-    TWexoBancoClass& rules = Banco.BankRules();
     const bool named = !nome_arq_remessa_.empty();
     std::vector<std::string> names;
     if (named) {
@@ -187,23 +218,37 @@ std::string TWexoBoleto::GenerateRemittance(std::int32_t file_number) {
     using Naming = RemittanceFileWriter::Naming;
     RemittanceFileWriter file(
         names, named && may_replace_remittance_ ? Naming::kReplace : Naming::kNewName);
-    const bool keep = Banco.BankRules().TrailerReadsEntries(LayoutRemessa);
+    const bool keep = rules.TrailerReadsEntries(LayoutRemessa);
     TRemittanceLines lines =
         keep
             ? TRemittanceLines()
             : TRemittanceLines::Streaming([&file](const std::string& entry) { file.Write(entry); });
-    lines.reserve(ListadeBoletos.Count() + 2);
-    if (LayoutRemessa == TWexoLayoutRemessa::c240) {
-        lines.push_back(Banco.RemittanceHeader240(file_number));
-        for (const auto& title : ListadeBoletos)
-            lines.push_back(Banco.RemittanceDetail240(*title));
-        lines.push_back(Banco.RemittanceTrailer240(lines));
-    } else {
-        lines.push_back(Banco.RemittanceHeader400(file_number));
-        for (const auto& title : ListadeBoletos)
-            lines.push_back(Banco.RemittanceDetail400(*title));
-        lines.push_back(Banco.RemittanceTrailer400(lines));
+    if (feed == nullptr) lines.reserve(ListadeBoletos.Count() + 2);
+    const bool c240 = LayoutRemessa == TWexoLayoutRemessa::c240;
+    lines.push_back(c240 ? Banco.RemittanceHeader240(file_number)
+                         : Banco.RemittanceHeader400(file_number));
+    const auto write_details = [&] {
+        for (const auto& title : ListadeBoletos) {
+            lines.push_back(c240 ? Banco.RemittanceDetail240(*title)
+                                 : Banco.RemittanceDetail400(*title));
+        }
+    };
+    write_details();
+    if (feed != nullptr) {
+        const auto free_written = [&] {
+            titles_written_ += static_cast<std::int64_t>(ListadeBoletos.Count());
+            ListadeBoletos.Clear();
+        };
+        free_written();
+        while ((*feed)(*this)) {
+            for (const auto& title : ListadeBoletos)
+                limit.Count(*title);
+            limit.Require(false);
+            write_details();
+            free_written();
+        }
     }
+    lines.push_back(c240 ? Banco.RemittanceTrailer240(lines) : Banco.RemittanceTrailer400(lines));
     if (keep) {
         for (const std::string& entry : lines.Entries())
             file.Write(entry);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,18 @@ class TWexoBoleto : public TWexoComponent {
     // no earlier file is replaced; a NomeArqRemessa given replaces a file of that name, in one
     // step and keeping its mode, unless SetMayReplaceRemittance(false).
     std::string GenerateRemittance(std::int32_t file_number);
+    // Adds the next title with AddTitle and fills it; false when there is none left.
+    using TitleFeed = std::function<bool(TWexoBoleto&)>;
+    // GenerateRemittance for more titles than memory should hold: after the titles already in
+    // the list come the ones feed adds, one at a time, and each title is freed once its records
+    // are written, so the list ends empty. Record numbers run on as if every title had stayed.
+    // A feed that raises, or a file beyond its record limit, leaves nothing written.
+    std::string GenerateRemittance(std::int32_t file_number, const TitleFeed& feed);
+    // 0-based position of title among the titles of the remittance being written (its place in
+    // ListadeBoletos outside one).
+    std::int64_t RemittanceIndex(const TWexoTitulo& title) const {
+        return titles_written_ + static_cast<std::int64_t>(ListadeBoletos.IndexOf(title));
+    }
     // False: a remittance whose NomeArqRemessa is already taken fails and writes nothing.
     bool MayReplaceRemittance() const { return may_replace_remittance_; }
     void SetMayReplaceRemittance(bool value) { may_replace_remittance_ = value; }
@@ -99,6 +112,7 @@ class TWexoBoleto : public TWexoComponent {
     void SetRemessaPath(const std::string& value);
     void SetRetornoPath(const std::string& value);
     void RequireComponent() const;
+    std::string WriteRemittance(std::int32_t file_number, const TitleFeed* feed);
 
     std::string nome_arq_remessa_;
     std::string dir_arq_remessa_;
@@ -108,6 +122,8 @@ class TWexoBoleto : public TWexoComponent {
     TWexoBoletoFCClass* boleto_fc_ = nullptr;
     const Clock* clock_ = &Clock::System();
     bool may_replace_remittance_ = true;
+    // Titles of the remittance being written that were freed before the ones in the list.
+    std::int64_t titles_written_ = 0;
 };
 
 }  // namespace wexo

@@ -230,6 +230,43 @@ TEST_P(Contract, RecordNumbersCountUpAsTheEngineCountsThem) {
     }
 }
 
+// A remittance fed one title at a time, each freed once written, is the file the whole list
+// gives: record numbers, counts and totals run on across the freed titles.
+TEST_P(Contract, AFedRemittanceIsTheFileOfTheWholeList) {
+    const auto add_title = [&](int k) {
+        if (k == 0) {
+            SampleTitle();
+            return;
+        }
+        TWexoTitulo& t = engine.AddTitle();
+        t.SetNossoNumero(std::to_string(123 + k));
+        t.SetCarteira(GetParam().carteira);
+        t.Vencimento = Date::FromYmd(2027, 4, 10 + k);
+        t.ValorDocumento = Money::FromCents(5025 * k);
+        t.PercentualMulta = k == 2 ? 2 : 0;
+    };
+    for (const auto& [layout, writes] :
+         {std::pair{TWexoLayoutRemessa::c400, GetParam().writes400},
+          std::pair{TWexoLayoutRemessa::c240, GetParam().writes240}}) {
+        if (!writes) continue;
+        engine.LayoutRemessa = layout;
+        for (int k = 0; k < 3; ++k)
+            add_title(k);
+        const std::string listed = ReadFile(engine.GenerateRemittance(1));
+        engine.ListadeBoletos.Clear();
+        int fed = 0;
+        const std::string path = engine.GenerateRemittance(1, [&](TWexoBoleto&) {
+            EXPECT_TRUE(engine.ListadeBoletos.Empty());
+            if (fed == 3) return false;
+            add_title(fed++);
+            return true;
+        });
+        EXPECT_EQ(ReadFile(path), listed);
+        EXPECT_TRUE(engine.ListadeBoletos.Empty());
+        std::filesystem::remove_all(engine.DirArqRemessa());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllBanks, Contract, ::testing::ValuesIn(kBanks),
                          [](const ::testing::TestParamInfo<BankCase>& info) {
                              return TipoCobrancaName(info.param.tipo);

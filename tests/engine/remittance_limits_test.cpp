@@ -99,6 +99,27 @@ TEST_F(RemittanceLimits, Cnab240HoldsTheTitlesItsSequenceNumbersCanCount) {
     EXPECT_TRUE(FilesWritten().empty());
 }
 
+// Titles fed one at a time meet the same limit at the title that passes it; the titles fed so
+// far are not written either.
+TEST_F(RemittanceLimits, AFedFileIsRefusedAtTheTitleBeyondItsLimit) {
+    Beneficiary(TWexoTipoCobranca::cobBancoDoBrasil, TWexoLayoutRemessa::c240);
+    int fed = 0;
+    const auto feed = [&](TWexoBoleto&) {
+        if (fed == 50'000) return false;
+        ++fed;
+        AddTitles(1, "18");
+        return true;
+    };
+    try {
+        engine.GenerateRemittance(1, feed);
+        ADD_FAILURE() << "a file of 50,000 titles was written";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "CNAB 240: no máximo 49.999 títulos por arquivo para este banco");
+    }
+    EXPECT_EQ(fed, 50'000);
+    EXPECT_TRUE(FilesWritten().empty());
+}
+
 // Banrisul writes a third segment for a title with a fine: its limit is counted in segments.
 TEST_F(RemittanceLimits, TitlesOfMoreRecordsLowerTheLimit) {
     Beneficiary(TWexoTipoCobranca::cobBanrisul, TWexoLayoutRemessa::c240);
