@@ -1,6 +1,7 @@
 // The command line's path from a JSON file to a remittance: writes an input of N Bradesco
 // titles (CNAB 400, one record per title, with the payer's full address), then reads it as the
-// command line does and writes the remittance, timing each step.
+// command line does (the text checked whole, then each title built as the file is written) and
+// writes the remittance, timing both steps.
 //   bench_cli_input TITLES FOLDER      (FOLDER/input.json and FOLDER/cli.rem are left behind)
 #include <chrono>
 #include <cstdio>
@@ -68,21 +69,17 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     wexo::TWexoBoleto engine;
     engine.SetClock(clock);
-    auto parsed = std::chrono::steady_clock::now();
-    {
-        const nlohmann::json doc = wexo::ReadInputFile(input.string());
-        parsed = std::chrono::steady_clock::now();
-        wexo::LoadInput(doc, engine);
-    }
-    const auto loaded = std::chrono::steady_clock::now();
+    wexo::StreamedInput input_titles(input.string());
+    input_titles.LoadSettings(engine);
+    const auto parsed = std::chrono::steady_clock::now();
     engine.SetNomeArqRemessa((folder / "cli.rem").string());
-    const std::string path = engine.GenerateRemittance(1);
+    const std::string path = engine.GenerateRemittance(
+        1, [&input_titles](wexo::TWexoBoleto& e) { return input_titles.AddNextTitle(e); });
     const auto written = std::chrono::steady_clock::now();
     std::cout << "input_bytes " << std::filesystem::file_size(input) << "\n"
               << "file_bytes " << std::filesystem::file_size(path) << "\n"
               << "parse_seconds " << seconds(parsed - started) << "\n"
-              << "load_seconds " << seconds(loaded - parsed) << "\n"
-              << "write_seconds " << seconds(written - loaded) << "\n"
+              << "write_seconds " << seconds(written - parsed) << "\n"
               << "peak_kb " << StatusKb("VmHWM") << "\n";
     return 0;
 }

@@ -80,10 +80,15 @@ int Remittance(CommandContext& ctx) {
     // Without --out (and without DirArqRemessa in the input) the file goes to the current
     // folder: the program's own folder may not be writable where it is installed.
     engine.SetDirArqRemessa(FromCurrentFolder(".") + kPathSeparator);
-    LoadEngineFromFile(input, ctx.clock, engine);
+    engine.SetClock(ctx.clock);
+    // Titles are read as the file is written: an input of a million titles is never held whole.
+    StreamedInput titles(input);
+    titles.LoadSettings(engine);
     if (!out_path.empty()) engine.SetNomeArqRemessa(FromCurrentFolder(out_path));
+    const std::string path = engine.GenerateRemittance(
+        file_number, [&titles](TWexoBoleto& e) { return titles.AddNextTitle(e); });
     // The path as the file system was given it: on Linux a "\" of the name is a folder mark.
-    ctx.out << EscapeControls(NativePath(engine.GenerateRemittance(file_number))) << "\n";
+    ctx.out << EscapeControls(NativePath(path)) << "\n";
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/json_elements.hpp"
 #include "cli/messages.hpp"
 #include "engine/boleto.hpp"
 #include "util/date.hpp"
@@ -317,7 +318,10 @@ void LoadTitulo(const json& v, const std::string& place, TWexoBoleto& engine) {
 // look-up per key in the object being built keeps reading linear in the size of the file.
 class UniqueKeyDocument : public json::json_sax_t {
   public:
-    explicit UniqueKeyDocument(json& root) : root_(root) {}
+    // forget_titles: each element of the top-level "Titulos" array is dropped once read (and
+    // counted), so that the text is checked whole without holding every title.
+    explicit UniqueKeyDocument(json& root, bool forget_titles = false)
+        : root_(root), forget_titles_(forget_titles) {}
 
     // The parser's error number for a number beyond what a double holds.
     static constexpr int kNumberOverflow = 406;
@@ -330,17 +334,15 @@ class UniqueKeyDocument : public json::json_sax_t {
     // The place of the first key given twice ("Titulos[3].Sacado.NomeSacado"); empty if none.
     const std::string& Duplicate() const { return duplicate_; }
 
-    bool null() override { return Put(nullptr) != nullptr; }
-    bool boolean(bool value) override { return Put(value) != nullptr; }
-    bool number_integer(json::number_integer_t value) override { return Put(value) != nullptr; }
-    bool number_unsigned(json::number_unsigned_t value) override { return Put(value) != nullptr; }
+    bool null() override { return Scalar(nullptr); }
+    bool boolean(bool value) override { return Scalar(value); }
+    bool number_integer(json::number_integer_t value) override { return Scalar(value); }
+    bool number_unsigned(json::number_unsigned_t value) override { return Scalar(value); }
     bool number_float(json::number_float_t value, const json::string_t&) override {
-        return Put(value) != nullptr;
+        return Scalar(value);
     }
-    bool string(json::string_t& value) override { return Put(std::move(value)) != nullptr; }
-    bool binary(json::binary_t& value) override {
-        return Put(json::binary(std::move(value))) != nullptr;
-    }
+    bool string(json::string_t& value) override { return Scalar(std::move(value)); }
+    bool binary(json::binary_t& value) override { return Scalar(json::binary(std::move(value))); }
 
     bool start_object(std::size_t) override {
         open_.push_back({Put(json::value_t::object), nullptr});
@@ -359,6 +361,7 @@ class UniqueKeyDocument : public json::json_sax_t {
     }
     bool end_object() override {
         open_.pop_back();
+        ForgetFinishedTitle();
         return true;
     }
     bool start_array(std::size_t) override {
@@ -367,6 +370,7 @@ class UniqueKeyDocument : public json::json_sax_t {
     }
     bool end_array() override {
         open_.pop_back();
+        ForgetFinishedTitle();
         return true;
     }
     bool parse_error(std::size_t position, const std::string&, const json::exception& e) override {
@@ -382,6 +386,26 @@ class UniqueKeyDocument : public json::json_sax_t {
         json* value;
         const std::string* last_key;
     };
+
+    bool Scalar(json&& value) {
+        Put(std::move(value));
+        ForgetFinishedTitle();
+        return true;
+    }
+
+    // Whether the second open value is the top-level "Titulos" array (the parser is reading a
+    // title when more are open).
+    bool ReadingTitles() const {
+        return open_.size() >= 2 && open_[0].value == &root_ && root_.is_object() &&
+               open_[0].last_key != nullptr && *open_[0].last_key == "Titulos" &&
+               open_[1].value->is_array();
+    }
+
+    void ForgetFinishedTitle() {
+        if (!forget_titles_ || open_.size() != 2 || !ReadingTitles()) return;
+        open_[1].value->get_ref<json::array_t&>().clear();
+        ++forgotten_titles_;
+    }
 
     // Stores value where the parser is: the root, the end of the open array or the member whose
     // key came last. Pointers stay valid: a container grows only while it is the innermost one.
@@ -406,7 +430,9 @@ class UniqueKeyDocument : public json::json_sax_t {
         for (std::size_t i = 0; i + 1 < open_.size(); ++i) {
             const json& container = *open_[i].value;
             if (container.is_array()) {
-                place += "[" + std::to_string(container.size() - 1) + "]";
+                const std::size_t before =
+                    i == 1 && forget_titles_ && ReadingTitles() ? forgotten_titles_ : 0;
+                place += "[" + std::to_string(before + container.size() - 1) + "]";
             } else {
                 place += (place.empty() ? "" : ".") + *open_[i].last_key;
             }
@@ -415,6 +441,8 @@ class UniqueKeyDocument : public json::json_sax_t {
     }
 
     json& root_;
+    bool forget_titles_;
+    std::size_t forgotten_titles_ = 0;
     std::vector<Open> open_;
     json* next_member_ = nullptr;
     bool failed_ = false;
@@ -499,7 +527,9 @@ std::string JsonErrorText(const std::string& path, const std::string& text,
 
 }  // namespace
 
-nlohmann::json ReadInputFile(const std::string& path) {
+namespace {
+
+std::string ReadInputText(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(NativePath(path), ec)) {
         throw InputError(cli_text::IsAFolder(EscapeControls(path)));
@@ -514,8 +544,12 @@ nlohmann::json ReadInputFile(const std::string& path) {
     if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
         throw InputError(cli_text::Unreadable(EscapeControls(path)));
     }
+    return text;
+}
+
+json ParseInputText(const std::string& path, const std::string& text, bool forget_titles) {
     json doc;
-    UniqueKeyDocument reader(doc);
+    UniqueKeyDocument reader(doc, forget_titles);
     json::sax_parse(text, &reader);
     if (reader.Failed()) throw InputError(JsonErrorText(EscapeControls(path), text, reader));
     if (!reader.Duplicate().empty()) {
@@ -526,6 +560,31 @@ nlohmann::json ReadInputFile(const std::string& path) {
         throw InputError(cli_text::AtPlace(EscapeControls(path), cli_text::kExpectedObject));
     }
     return doc;
+}
+
+}  // namespace
+
+nlohmann::json ReadInputFile(const std::string& path) {
+    return ParseInputText(path, ReadInputText(path), false);
+}
+
+StreamedInput::StreamedInput(const std::string& path)
+    : text_(ReadInputText(path)),
+      settings_(ParseInputText(path, text_, true)),
+      titles_(TopLevelArrayElements(text_, "Titulos")) {}
+
+void StreamedInput::LoadSettings(TWexoBoleto& engine) const {
+    LoadInput(settings_, engine);
+}
+
+bool StreamedInput::AddNextTitle(TWexoBoleto& engine) {
+    if (next_ == titles_.size()) return false;
+    const JsonSpan span = titles_[next_];
+    const std::string place = "Titulos[" + std::to_string(next_++) + "]";
+    LoadTitulo(json::parse(text_.begin() + static_cast<std::ptrdiff_t>(span.begin),
+                           text_.begin() + static_cast<std::ptrdiff_t>(span.end)),
+               place, engine);
+    return true;
 }
 
 void LoadInput(const json& doc, TWexoBoleto& engine) {

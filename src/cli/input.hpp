@@ -10,8 +10,11 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "cli/json_elements.hpp"
 
 namespace wexo {
 
@@ -31,5 +34,24 @@ nlohmann::json ReadInputFile(const std::string& path);
 // bad enumeration name, bad date) and lets the engine's wexo::Error through (an invalid CNPJ,
 // a nosso número too long).
 void LoadInput(const nlohmann::json& doc, TWexoBoleto& engine);
+
+// The input of a remittance of any size: the file is checked whole as ReadInputFile checks it,
+// but its titles are built one at a time, when the remittance asks for them, so that they are
+// never all held. Refusals are ReadInputFile's and LoadInput's, each title's as it is built.
+class StreamedInput {
+  public:
+    explicit StreamedInput(const std::string& path);
+
+    // The engine's settings: everything but the titles.
+    void LoadSettings(TWexoBoleto& engine) const;
+    // Adds the next title to engine; false when every title was added.
+    bool AddNextTitle(TWexoBoleto& engine);
+
+  private:
+    std::string text_;
+    nlohmann::json settings_;
+    std::vector<JsonSpan> titles_;
+    std::size_t next_ = 0;
+};
 
 }  // namespace wexo
