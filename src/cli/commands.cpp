@@ -26,6 +26,11 @@ std::string OnlyInput(const std::vector<std::string>& args) {
     return args[0];
 }
 
+// The place of the title at index (from 0) in the input, as a message names it.
+std::string TitlePlace(std::size_t index) {
+    return "Titulos[" + std::to_string(index) + "]";
+}
+
 // Per title: the printed and computed fields, in this order on the one rule object of the run
 // (the calculator keeps its settings between calls, so the order is part of the result).
 int Fields(CommandContext& ctx) {
@@ -37,7 +42,7 @@ int Fields(CommandContext& ctx) {
     std::string first_error;
     std::size_t index = 0;
     for (const auto& title : engine.ListadeBoletos) {
-        const std::string place = "Titulos[" + std::to_string(index++) + "]";
+        const std::string place = TitlePlace(index++);
         nlohmann::ordered_json item;
         try {
             item["NossoNumero"] = title->NossoNumero();
@@ -85,8 +90,13 @@ int Remittance(CommandContext& ctx) {
     StreamedInput titles(input);
     titles.LoadSettings(engine);
     if (!out_path.empty()) engine.SetNomeArqRemessa(FromCurrentFolder(out_path));
-    const std::string path = engine.GenerateRemittance(
-        file_number, [&titles](TWexoBoleto& e) { return titles.AddNextTitle(e); });
+    std::string path;
+    try {
+        path = engine.GenerateRemittance(
+            file_number, [&titles](TWexoBoleto& e) { return titles.AddNextTitle(e); });
+    } catch (const TitleRecordError& e) {
+        throw Error(cli_text::AtPlace(TitlePlace(e.Index()), e.what()));
+    }
     // The path as the file system was given it: on Linux a "\" of the name is a folder mark.
     ctx.out << EscapeControls(NativePath(path)) << "\n";
     return 0;

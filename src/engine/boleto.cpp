@@ -227,11 +227,18 @@ std::string TWexoBoleto::WriteRemittance(std::int32_t file_number, const TitleFe
     const bool c240 = LayoutRemessa == TWexoLayoutRemessa::c240;
     lines.push_back(c240 ? Banco.RemittanceHeader240(file_number)
                          : Banco.RemittanceHeader400(file_number));
-    const auto write_details = [&] {
-        for (const auto& title : ListadeBoletos) {
-            lines.push_back(c240 ? Banco.RemittanceDetail240(*title)
-                                 : Banco.RemittanceDetail400(*title));
+    // Only the bank's refusal of a title is that title's: the file's own failures stay apart.
+    const auto detail = [&](TWexoTitulo& title, std::int64_t index) {
+        try {
+            return c240 ? Banco.RemittanceDetail240(title) : Banco.RemittanceDetail400(title);
+        } catch (const Error& e) {
+            throw TitleRecordError(e.what(), static_cast<std::size_t>(index));
         }
+    };
+    const auto write_details = [&] {
+        std::int64_t index = titles_written_;
+        for (const auto& title : ListadeBoletos)
+            lines.push_back(detail(*title, index++));
     };
     write_details();
     if (feed != nullptr) {

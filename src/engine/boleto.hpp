@@ -15,11 +15,24 @@
 #include "engine/cedente.hpp"
 #include "engine/titulo.hpp"
 #include "util/clock.hpp"
+#include "util/error.hpp"
 #include "util/validador.hpp"
 
 namespace wexo {
 
 class TWexoBoletoFCClass;
+
+// A refusal raised while one title's detail record was written: the bank's own message, and the
+// title's place among the titles of the remittance (from 0) for a caller that names it.
+class TitleRecordError : public Error {
+  public:
+    TitleRecordError(const std::string& message, std::size_t index)
+        : Error(message), index_(index) {}
+    std::size_t Index() const { return index_; }
+
+  private:
+    std::size_t index_;
+};
 
 class TWexoBoleto : public TWexoComponent {
   public:
@@ -72,7 +85,8 @@ class TWexoBoleto : public TWexoComponent {
     // touches an existing one. Without NomeArqRemessa the file takes the first of today's
     // default names that no file has at that moment, so two runs never get the same name and
     // no earlier file is replaced; a NomeArqRemessa given replaces a file of that name, in one
-    // step and keeping its mode, unless SetMayReplaceRemittance(false).
+    // step and keeping its mode, unless SetMayReplaceRemittance(false). A title whose detail
+    // record cannot be written raises TitleRecordError.
     std::string GenerateRemittance(std::int32_t file_number);
     // Adds the next title with AddTitle and fills it; false when there is none left.
     using TitleFeed = std::function<bool(TWexoBoleto&)>;

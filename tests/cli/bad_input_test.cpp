@@ -183,9 +183,11 @@ TEST_F(BadInput, TheFileAsAWholeIsRefusedInPlainWords) {
 }
 
 // Values the engine cannot write: exit 1 with its reason, and no file. A value the engine
-// refuses as it is read has its place in front.
+// refuses as it is read has its place in front, a title whose record it refuses its index.
 TEST_F(BadInput, ValuesNoRecordCanHoldAreRefusedByTheEngine) {
     const std::string kNossoPlace = "Titulos[0].NossoNumero: ";
+    const std::string kSecondTitle =
+        R"(}, {"Carteira": "18", "Vencimento": "2027-01-15", "NossoNumero": "2", )";
     struct Case {
         const char* name;
         std::string members;
@@ -193,13 +195,17 @@ TEST_F(BadInput, ValuesNoRecordCanHoldAreRefusedByTheEngine) {
     };
     const std::vector<Case> cases = {
         {"a negative amount", R"("NossoNumero": "1", "ValorDocumento": -0.01)",
-         "Valor negativo não é aceito: ValorDocumento -0,01"},
+         "Titulos[0]: Valor negativo não é aceito: ValorDocumento -0,01"},
         {"a negative amount that rounds to R$ 0,00",
          R"("NossoNumero": "1", "ValorDocumento": -0.0001)",
-         "Valor negativo não é aceito: ValorDocumento -0,0001"},
+         "Titulos[0]: Valor negativo não é aceito: ValorDocumento -0,0001"},
+        {"a negative amount in the second title",
+         kUsual + kSecondTitle + R"("ValorDocumento": -0.01)",
+         "Titulos[1]: Valor negativo não é aceito: ValorDocumento -0,01"},
         {"an amount wider than its field",
          R"("NossoNumero": "1", "ValorDocumento": "99999999999999.99")",
-         "Valor não cabe no arquivo remessa: ValorDocumento R$ 99.999.999.999.999,99 (BB CNAB "
+         "Titulos[0]: Valor não cabe no arquivo remessa: ValorDocumento R$ 99.999.999.999.999,99 "
+         "(BB CNAB "
          "240 segment P positions 86-100)"},
         {"a nosso número of letters", R"("ValorDocumento": 10, "NossoNumero": "ABC")",
          kNossoPlace + "NossoNumero \"ABC\": use apenas dígitos (0 a 9)"},
@@ -221,9 +227,11 @@ TEST_F(BadInput, ValuesNoRecordCanHoldAreRefusedByTheEngine) {
         EXPECT_EQ(err.str(), c.message + "\n");
         EXPECT_FALSE(fs::exists(folder / "x.rem"));
     }
-    // The barcode refuses a negative amount with the remittance's message, naming the title.
-    EXPECT_EQ(Run({"fields", Write(OneTitle(cases[1].members))}), 1);
-    EXPECT_EQ(err.str(), "Titulos[0]: " + cases[1].message + "\n");
+    // The barcode refuses a negative amount with the remittance's line, naming the same title.
+    for (const std::size_t i : {1u, 2u}) {
+        EXPECT_EQ(Run({"fields", Write(OneTitle(cases[i].members))}), 1);
+        EXPECT_EQ(err.str(), cases[i].message + "\n");
+    }
 }
 
 // The file number is digits and fits the bank's field, or nothing is written.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "engine/banco_class.hpp"
@@ -79,6 +80,60 @@ TEST_F(Boleto, FailedRemittanceLeavesOlderFileUntouchedAndNoPartialFile) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder))
         ++files;
     EXPECT_EQ(files, 1);
+}
+
+// The bank's refusal of one title's record names that title by its place in the list and keeps
+// the bank's text; a failure of the file as a whole names no title.
+TEST_F(Boleto, ARefusedTitleRecordNamesTheTitle) {
+    CompleteCedente();
+    engine.SetNomeArqRemessa((folder / "out.rem").string());
+    const auto add_title = [&](int k) {
+        TWexoTitulo& t = engine.AddTitle();
+        t.SetCarteira("18");
+        t.ValorDocumento = Money::FromCents(k == 1 ? -100 : 100);
+    };
+    for (int k = 0; k < 3; ++k)
+        add_title(k);
+    const auto place_of_refusal = [&](const TWexoBoleto::TitleFeed* feed) -> std::string {
+        try {
+            if (feed != nullptr)
+                engine.GenerateRemittance(1, *feed);
+            else
+                engine.GenerateRemittance(1);
+        } catch (const TitleRecordError& e) {
+            return std::to_string(e.Index()) + ": " + e.what();
+        } catch (const Error& e) {
+            return std::string("(no title): ") + e.what();
+        }
+        return "(no error)";
+    };
+    EXPECT_EQ(place_of_refusal(nullptr),
+              "(no title): Geracao do arquivo Remessa em 400 colunas "
+              "não implementada o banco Não definido.");
+    engine.Banco.SetTipoCobranca(TWexoTipoCobranca::cobBancoDoBrasil);
+    TWexoTitulo& refused = **std::next(engine.ListadeBoletos.begin());
+    std::string bank_text[2];
+    for (const TWexoLayoutRemessa layout : {TWexoLayoutRemessa::c400, TWexoLayoutRemessa::c240}) {
+        engine.LayoutRemessa = layout;
+        const bool c240 = layout == TWexoLayoutRemessa::c240;
+        bank_text[c240] = MessageOf([&] {
+            if (c240)
+                engine.Banco.RemittanceDetail240(refused);
+            else
+                engine.Banco.RemittanceDetail400(refused);
+        });
+        EXPECT_EQ(place_of_refusal(nullptr), "1: " + bank_text[c240]);
+    }
+    // Fed one title at a time, the refused title keeps its place among all of the file's.
+    engine.ListadeBoletos.Clear();
+    int fed = 0;
+    const TWexoBoleto::TitleFeed feed = [&](TWexoBoleto&) {
+        if (fed == 3) return false;
+        add_title(fed++);
+        return true;
+    };
+    EXPECT_EQ(place_of_refusal(&feed), "1: " + bank_text[1]);
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.rem"));
 }
 
 TEST_F(Boleto, UnwritableFolderIsAClearError) {
