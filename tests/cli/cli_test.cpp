@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -8,6 +7,7 @@
 
 #include "cli/commands.hpp"
 #include "support/cli_fixture.hpp"
+#include "support/program_run.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
@@ -196,16 +196,13 @@ TEST_F(Cli, UsageErrors) {
 
 TEST_F(Cli, TheProgramItselfReportsItsStatus) {
     const std::string input = Write("in.json", BancoBrasilInput(R"({"Carteira": "SR"})"));
-    const std::string command = std::string(WEXO_CLI_PROGRAM) + " fields " + input + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[4096];
-    std::string output;
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        output += buffer;
-    const int status = pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(output.find("\"error\""), std::string::npos);
+    const test::ProgramOutcome run = test::RunProgram(WEXO_CLI_PROGRAM, {"fields", input});
+    // The program prints what the command line does in process, and nothing besides.
+    EXPECT_EQ(run.status, Run({"fields", input}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, out.str());
+    EXPECT_EQ(run.err, err.str());
+    EXPECT_NE(run.out.find("\"error\""), std::string::npos);
 }
 
 }  // namespace

@@ -1,22 +1,16 @@
 // Output files of the command line when the disk or the folder fails it, through the real
 // program: the message names the file, the status is 1, no partial or temporary file is left
 // and an older file of the same name is kept byte for byte.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/cli_fixture.hpp"
+#include "support/program_run.hpp"
 
 namespace wexo {
 namespace {
@@ -25,59 +19,10 @@ namespace fs = std::filesystem;
 
 const std::string kOlderFile = "an older file, kept byte for byte\r\n";
 
-struct Outcome {
-    int status = -1;
-    std::string err;
-};
-
 // Runs the wexoboleto program with args; every file it writes is limited to file_size_limit
-// bytes (a full disk), a negative limit meaning none. The status and stderr.
-Outcome RunProgram(const std::vector<std::string>& args, long file_size_limit) {
-    // A sanitizer build's leak checker would add its list of suppressions to stderr.
-    const char* lsan = std::getenv("LSAN_OPTIONS");
-    const std::string lsan_options =
-        (lsan != nullptr && *lsan != '\0' ? std::string(lsan) + ":" : "") + "print_suppressions=0";
-    int err_pipe[2];
-    if (pipe(err_pipe) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (file_size_limit >= 0) {
-            const rlimit limit{static_cast<rlim_t>(file_size_limit),
-                               static_cast<rlim_t>(file_size_limit)};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            // The default action, which kills: the program itself must ignore the signal so
-            // that a write beyond the limit fails with EFBIG and is reported.
-            signal(SIGXFSZ, SIG_DFL);
-        }
-        dup2(err_pipe[1], STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        close(err_pipe[0]);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("LSAN_OPTIONS", lsan_options.c_str(), 1);
-        std::vector<char*> argv{const_cast<char*>(WEXO_CLI_PROGRAM)};
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(WEXO_CLI_PROGRAM, argv.data());
-        _exit(127);
-    }
-    close(err_pipe[1]);
-    Outcome outcome;
-    char buffer[4096];
-    std::string err;
-    for (ssize_t n; (n = read(err_pipe[0], buffer, sizeof buffer)) > 0;)
-        err.append(buffer, static_cast<std::size_t>(n));
-    close(err_pipe[0]);
-    // Without the notice Qt prints about the session (a missing XDG_RUNTIME_DIR).
-    std::istringstream lines(err);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("QStandardPaths: ", 0) != 0) outcome.err += line + "\n";
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+// bytes (a full disk), a negative limit meaning none.
+test::ProgramOutcome RunProgram(const std::vector<std::string>& args, long file_size_limit) {
+    return test::RunProgram(WEXO_CLI_PROGRAM, args, {.file_size_limit = file_size_limit});
 }
 
 std::vector<std::string> FilesIn(const fs::path& folder) {
@@ -127,7 +72,8 @@ TEST_F(OutputFaults, AFullDiskKeepsTheOlderFileAndLeavesNothingElse) {
         const fs::path target = out / c.name;
         std::ofstream(target, std::ios::binary) << kOlderFile;
 
-        const Outcome run = RunProgram({c.command, input, "--out", target.string()}, 1024);
+        const test::ProgramOutcome run =
+            RunProgram({c.command, input, "--out", target.string()}, 1024);
 
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.message + ": File too large\n");
@@ -165,7 +111,7 @@ TEST_F(OutputFaults, AnUnwritablePlaceIsNamedAndNothingIsLeftBehind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome run = RunProgram(c.args, -1);
+        const test::ProgramOutcome run = RunProgram(c.args, -1);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.err);
     }

@@ -1,13 +1,13 @@
 // wexoboleto paradox FILE.DB [--json]: the inspection command over the Paradox reader.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "cli/commands.hpp"
+#include "support/program_run.hpp"
 
 namespace wexo {
 namespace {
@@ -69,16 +69,11 @@ TEST(ParadoxCommand, ErrorsAndBadUsageGiveTheirStatus) {
 }
 
 TEST(ParadoxCommand, TheProgramPrintsTheIntegrationTable) {
-    const std::string command = std::string(WEXO_CLI_PROGRAM) + " paradox " +
-                                (kTables / "zirovuzudadadavizWEXO.DB").string() + " --json";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[4096];
-    std::string output;
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        output += buffer;
-    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0);
-    EXPECT_EQ(json::parse(output), ExpectedContents("zirovuzudadadavizWEXO.DB"));
+    const test::ProgramOutcome run = test::RunProgram(
+        WEXO_CLI_PROGRAM, {"paradox", (kTables / "zirovuzudadadavizWEXO.DB").string(), "--json"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(json::parse(run.out), ExpectedContents("zirovuzudadadavizWEXO.DB"));
 }
 
 }  // namespace

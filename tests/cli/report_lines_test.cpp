@@ -3,10 +3,8 @@
 // printed (a closed pipe, a full disk) is an error, not a silent success.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "support/cli_fixture.hpp"
+#include "support/program_run.hpp"
 
 namespace wexo {
 namespace {
@@ -128,58 +127,24 @@ TEST_F(ReportLines, AParadoxTableShowsItsDataEscaped) {
     EXPECT_EQ(parsed["rows"][0][12], "JO\u00c3O\x1b[2J\r\n\u0081K: ARA\u00daJO");
 }
 
-struct Outcome {
-    int status = -1;
-    std::string err;
-};
-
 // Runs the real program with stdout open on out_fd (closed here once the program has it).
-Outcome RunWithStandardOutput(const std::vector<std::string>& args, int out_fd) {
-    // A sanitizer build's leak checker would add its list of suppressions to stderr.
-    const char* lsan = std::getenv("LSAN_OPTIONS");
-    const std::string lsan_options =
-        (lsan != nullptr && *lsan != '\0' ? std::string(lsan) + ":" : "") + "print_suppressions=0";
-    int err_pipe[2];
-    if (pipe(err_pipe) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out_fd, STDOUT_FILENO);
-        dup2(err_pipe[1], STDERR_FILENO);
-        close(err_pipe[0]);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("LSAN_OPTIONS", lsan_options.c_str(), 1);
-        std::vector<char*> argv{const_cast<char*>(WEXO_CLI_PROGRAM)};
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(WEXO_CLI_PROGRAM, argv.data());
-        _exit(127);
-    }
-    close(out_fd);
-    close(err_pipe[1]);
-    Outcome outcome;
-    char buffer[4096];
-    for (ssize_t n; (n = read(err_pipe[0], buffer, sizeof buffer)) > 0;)
-        outcome.err.append(buffer, static_cast<std::size_t>(n));
-    close(err_pipe[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+test::ProgramOutcome RunWithStandardOutput(const std::vector<std::string>& args, int out_fd) {
+    return test::RunProgram(WEXO_CLI_PROGRAM, args, {.stdout_fd = out_fd});
 }
 
 TEST_F(ReportLines, AResultThatCannotBePrintedIsAnError) {
     const std::string in = Write(BancoBrasilInput([](nlohmann::json&) {}));
     const std::string message = "wexoboleto: não foi possível escrever na saída padrão: ";
 
-    const Outcome full = RunWithStandardOutput({"fields", in}, open("/dev/full", O_WRONLY));
+    const test::ProgramOutcome full =
+        RunWithStandardOutput({"fields", in}, open("/dev/full", O_WRONLY));
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.err, message + "No space left on device\n");
 
     int out_pipe[2];
     ASSERT_EQ(pipe(out_pipe), 0);
     close(out_pipe[0]);  // nobody reads
-    const Outcome closed = RunWithStandardOutput({"fields", in}, out_pipe[1]);
+    const test::ProgramOutcome closed = RunWithStandardOutput({"fields", in}, out_pipe[1]);
     EXPECT_EQ(closed.status, 1);
     EXPECT_EQ(closed.err, message + "Broken pipe\n");
 }
