@@ -107,22 +107,30 @@ TEST_F(BradescoTest, IdentityAndWidths) {
 }
 
 TEST_F(BradescoTest, BarcodeTypeableLineAndBeneficiaryCode) {
-    TWexoTitulo& t = AddTitle("09", "00000000001");
-    const std::string barcode = engine.Banco.BuildBarcode(t);
-    EXPECT_EQ(barcode,
-              "237"
-              "9"
-              "9"
-              "4598"
-              "0000010000"
-              "1234"
-              "09"
-              "00000000001"
-              "0012345"
-              "0");
-    EXPECT_EQ(engine.Banco.BuildTypeableLine(barcode),
-              "23791.23405 90000.000001 01001.234507 9 45980000010000");
-    EXPECT_EQ(engine.Banco.FormatBeneficiaryCode(t), "1234-0/012345-6");
+    struct Case {
+        const char* nosso_numero;
+        std::string barcode;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"00000000001",
+         std::string("237") + "9" + "9" + "4598" + "0000010000" + "1234" + "09" + "00000000001" +
+             "0012345" + "0",
+         "23791.23405 90000.000001 01001.234507 9 45980000010000"},
+        // Check digit "P": the barcode carries the nosso número without any check digit.
+        {"00000000002",
+         std::string("237") + "9" + "7" + "4598" + "0000010000" + "1234" + "09" + "00000000002" +
+             "0012345" + "0",
+         "23791.23405 90000.000001 02001.234505 7 45980000010000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nosso_numero);
+        TWexoTitulo& t = AddTitle("09", c.nosso_numero);
+        const std::string barcode = engine.Banco.BuildBarcode(t);
+        EXPECT_EQ(barcode, c.barcode);
+        EXPECT_EQ(engine.Banco.BuildTypeableLine(barcode), c.line);
+        EXPECT_EQ(engine.Banco.FormatBeneficiaryCode(t), "1234-0/012345-6");
+    }
 }
 
 // Selecting the bank after the account was set keeps the base rules' ten digits. The zeros that

@@ -110,21 +110,29 @@ TEST_F(HsbcTest, CheckDigitAndPrintedFields) {
 
 TEST_F(HsbcTest, BarcodeAndTypeableLine) {
     struct Case {
+        const char* nosso_numero;
         const char* carteira;
         const char* barcode;
+        const char* line;
     };
     // A two-character carteira is completed to three with "0" on the left.
     const Case cases[] = {
-        {"000", "39995459800000100000000000001123400123450001"},
-        {"00", "39995459800000100000000000001123400123450001"},
-        {"1", "39992459800000100000000000001123400123450011"},
+        {"0000000001", "000", "39995459800000100000000000001123400123450001",
+         "39990.00007 00001.123405 01234.500013 5 45980000010000"},
+        {"0000000001", "00", "39995459800000100000000000001123400123450001",
+         "39990.00007 00001.123405 01234.500013 5 45980000010000"},
+        {"0000000001", "1", "39992459800000100000000000001123400123450011",
+         "39990.00007 00001.123405 01234.500112 2 45980000010000"},
+        // Check digit "P": the barcode carries the nosso número without it.
+        {"0000000006", "00", "39994459800000100000000000006123400123450001",
+         "39990.00007 00006.123400 01234.500013 4 45980000010000"},
     };
     for (const Case& c : cases) {
-        TWexoTitulo& t = Title("0000000001", c.carteira);
-        EXPECT_EQ(rules().BuildBarcode(t), c.barcode) << c.carteira;
+        SCOPED_TRACE(std::string(c.nosso_numero) + "/" + c.carteira);
+        const std::string barcode = rules().BuildBarcode(Title(c.nosso_numero, c.carteira));
+        EXPECT_EQ(barcode, c.barcode);
+        EXPECT_EQ(rules().BuildTypeableLine(barcode), c.line);
     }
-    EXPECT_EQ(rules().BuildTypeableLine(cases[0].barcode),
-              "39990.00007 00001.123405 01234.500013 5 45980000010000");
 }
 
 TEST_F(HsbcTest, BarcodeFitsAgencyAndAccountAndNamesWhatDoesNotFit) {

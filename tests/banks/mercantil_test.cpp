@@ -106,16 +106,31 @@ TEST_F(MercantilTest, CheckDigitCompositionAndPrintedNossoNumero) {
 }
 
 TEST_F(MercantilTest, BarcodeAndTypeableLine) {
-    TWexoTitulo& t = Title("123456", "09");
-    const std::string free_field =
-        std::string("1234") + "22" + "09" + "123456" + "0" + "123456780" + "0";
-    EXPECT_EQ(rules().BuildBarcode(t), "38991459800000100001234220912345601234567800");
-    EXPECT_EQ(Field(rules().BuildBarcode(t), 20, 44), free_field);
-    EXPECT_EQ(rules().BuildTypeableLine(rules().BuildBarcode(t)),
-              // Modulo 10 sums: 50, 32 and 38.
-              "38991.23420 20912.345608 12345.678002 1 45980000010000");
+    struct Case {
+        const char* nosso_numero;
+        std::string free_field;
+        const char* barcode;
+        const char* line;
+    };
+    const Case cases[] = {
+        // Modulo 10 sums of the line's fields: 50, 32 and 38.
+        {"123456", std::string("1234") + "22" + "09" + "123456" + "0" + "123456780" + "0",
+         "38991459800000100001234220912345601234567800",
+         "38991.23420 20912.345608 12345.678002 1 45980000010000"},
+        {"123457", std::string("1234") + "22" + "09" + "123457" + "9" + "123456780" + "0",
+         "38992459800000100001234220912345791234567800",
+         "38991.23420 20912.345798 12345.678002 2 45980000010000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nosso_numero);
+        const std::string barcode = rules().BuildBarcode(Title(c.nosso_numero, "09"));
+        EXPECT_EQ(barcode, c.barcode);
+        EXPECT_EQ(Field(barcode, 20, 44), c.free_field);
+        EXPECT_EQ(rules().BuildTypeableLine(barcode), c.line);
+    }
 
     // A discount sets the last digit of the free field.
+    TWexoTitulo& t = Title("123456", "09");
     t.ValorDesconto = Money::FromCents(1);
     EXPECT_EQ(Field(rules().BuildBarcode(t), 20, 44), "1234220912345601234567802");
 }
