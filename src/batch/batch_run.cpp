@@ -46,6 +46,18 @@ std::string FileNumberText(const std::string& num_arquivo) {
     return length >= 6 ? num_arquivo : std::string(6 - length, '0') + num_arquivo;
 }
 
+// A table of more rows than one remittance file numbers is refused before the ERP learns a
+// nosso número the bank would never get. The batch writes Banco do Brasil CNAB 240 files.
+void RefuseRowsBeyondOneFile(std::size_t rows) {
+    TWexoBoleto bank;
+    bank.Banco.SetTipoCobranca(TWexoTipoCobranca::cobBancoDoBrasil);
+    bank.LayoutRemessa = TWexoLayoutRemessa::c240;
+    const std::int64_t limit = bank.RemittanceTitleLimit();
+    if (static_cast<std::int64_t>(rows) > limit) {
+        throw Error(text::RowsBeyondOneFile(static_cast<std::int64_t>(rows), limit));
+    }
+}
+
 class ProgramSources : public BatchSources {
   public:
     ProgramSources(std::string config_file, std::string program_folder)
@@ -92,14 +104,12 @@ int BatchRun::ReferenceYear() const {
     return clock_.Now().date().Year();
 }
 
-void BatchRun::RefuseRepeatedRemittance(TableCursor& table) {
+void BatchRun::RefuseRepeatedRemittance(const RemittanceKey& remittance) {
     if (repeat_remittance) return;
-    const auto key = RemittanceKeyOf(table);
-    if (!key) return;
-    const std::string earlier = FindRemittance(engine_.DirArqRemessa(), *key);
+    const std::string earlier = FindRemittance(engine_.DirArqRemessa(), remittance);
     if (!earlier.empty()) {
         throw Error(
-            text::RemittanceRepeated(earlier, std::to_string(ToIntOrZero(key->file_number))));
+            text::RemittanceRepeated(earlier, std::to_string(ToIntOrZero(remittance.file_number))));
     }
 }
 
@@ -130,7 +140,10 @@ int BatchRun::Run() {
         for (const std::string& warning : table.TakeWarnings())
             ui_.Warning(warning);
         const std::size_t rows = CheckIntegrationRows(table);
-        RefuseRepeatedRemittance(table);
+        if (const auto remittance = RemittanceKeyOf(table)) {
+            RefuseRowsBeyondOneFile(rows);
+            RefuseRepeatedRemittance(*remittance);
+        }
         const DateTime started = clock_.Now();
         printing.LayOut =
             table.AsText("GERAR_CARNE") == "S" ? TWexoBolLayOut::lCarne : TWexoBolLayOut::lFatura;

@@ -23,6 +23,7 @@ class TableCursor;
 class TWexoBoleto;
 class TWexoTitulo;
 class UserInterface;
+struct RemittanceKey;
 struct StagingFields;
 struct WriteBackOutcome;
 
@@ -95,7 +96,7 @@ class BatchRun {
     int ReferenceYear() const;
     // Raises naming the file when the remittance folder already holds the remittance this
     // table would give (the same table run twice), unless repeat_remittance.
-    void RefuseRepeatedRemittance(TableCursor& table);
+    void RefuseRepeatedRemittance(const RemittanceKey& remittance);
     // Opens the ERP writer, its waits shown to the person.
     void OpenErp();
     void WaitForErp(std::chrono::milliseconds how_long);

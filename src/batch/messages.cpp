@@ -92,6 +92,14 @@ std::string RemittanceRepeated(const std::string& path, const std::string& num_a
            "remessa de novo, execute com --repetir-remessa.";
 }
 
+std::string RowsBeyondOneFile(std::int64_t rows, std::int64_t limit) {
+    return "A tabela tem " + GroupThousands(rows) +
+           " títulos e um arquivo remessa CNAB 240 do "
+           "Banco do Brasil leva no máximo " +
+           GroupThousands(limit) + ": divida-a em tabelas de até " + GroupThousands(limit) +
+           " linhas, cada uma com seu NUM_ARQUIVO. Nada foi gravado.";
+}
+
 std::string WithheldForWriteBacks(const std::string& output, const std::vector<std::string>& keys) {
     std::string list;
     for (std::size_t i = 0; i < keys.size() && i < kRowsNamed; ++i)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ std::string ErpGivenUp(const std::string& reason);
 
 // The remittance folder already holds path, a file of this run's bank, account and file number.
 std::string RemittanceRepeated(const std::string& path, const std::string& num_arquivo);
+// A table of more rows than one remittance file can number.
+std::string RowsBeyondOneFile(std::int64_t rows, std::int64_t limit);
 
 // Why the bank file or the printout was withheld (output names which); keys lists the rows.
 inline constexpr const char* kRemittanceWithheld = "Arquivo bancário não gerado";

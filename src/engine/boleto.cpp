@@ -177,6 +177,13 @@ void TWexoBoleto::ChecarDadosObrigatorios() const {
     }
 }
 
+std::int64_t TWexoBoleto::RemittanceTitleLimit() {
+    TWexoBancoClass& rules = Banco.BankRules();
+    const TWexoTitulo plain(*this);
+    return rules.DetailRecordCapacity(LayoutRemessa) /
+           std::max(1, rules.DetailRecordCount(LayoutRemessa, plain));
+}
+
 std::string TWexoBoleto::GenerateRemittance(std::int32_t file_number) {
     return WriteRemittance(file_number, nullptr);
 }

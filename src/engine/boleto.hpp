@@ -100,6 +100,9 @@ class TWexoBoleto : public TWexoComponent {
     std::int64_t RemittanceIndex(const TWexoTitulo& title) const {
         return titles_written_ + static_cast<std::int64_t>(ListadeBoletos.IndexOf(title));
     }
+    // The most titles one remittance file of the selected bank and LayoutRemessa can number
+    // when every title takes the fewest records (no fine, no message of its own).
+    std::int64_t RemittanceTitleLimit();
     // False: a remittance whose NomeArqRemessa is already taken fails and writes nothing.
     bool MayReplaceRemittance() const { return may_replace_remittance_; }
     void SetMayReplaceRemittance(bool value) { may_replace_remittance_ = value; }

@@ -137,16 +137,20 @@ void FillDatabase(QSqlDatabase& db, const std::vector<Row>& rows, const std::vec
     Exec(q, "create table zirovuzudadadavizWEXO (" + columns.join(", ") + ")");
     Exec(q, QStringLiteral("create table CTARECEB (DOCUMENTO VARCHAR(40) not null, VENCTO "
                            "DATE not null, NOSSO_NRO VARCHAR(20), COMPH_CX VARCHAR(20))"));
+    QStringList prepared_for;  // the columns of the insert prepared last
     for (const Row& row : rows) {
         QStringList names, marks;
         for (const auto& [column, value] : row) {
             names << Q(column);
             marks << "?";
         }
-        if (!q.prepare("insert into zirovuzudadadavizWEXO (" + names.join(", ") + ") values (" +
+        // Preparing once per column list keeps a table of 50,000 rows quick to build.
+        if (names != prepared_for &&
+            !q.prepare("insert into zirovuzudadadavizWEXO (" + names.join(", ") + ") values (" +
                        marks.join(", ") + ")")) {
             throw std::runtime_error(U(q.lastError().text()));
         }
+        prepared_for = names;
         for (const auto& [column, value] : row)
             q.addBindValue(value);
         if (!q.exec()) throw std::runtime_error(U(q.lastError().text()));

@@ -97,6 +97,32 @@ TEST(WholeTable, RefusedTablesWriteNothing) {
     }
 }
 
+// A table of more titles than one Banco do Brasil CNAB 240 file numbers is refused before the
+// ERP gets a nosso número that would never reach the bank.
+TEST(WholeTable, MoreRowsThanOneFileHoldsAreRefusedBeforeTheErpIsWritten) {
+    TempFolder folder;
+    const std::string database = folder.File("automacao.sqlite");
+    std::vector<Row> rows;
+    for (int i = 1; i <= 50'000; ++i)
+        rows.push_back(BancoDoBrasilRow(i, "D" + std::to_string(i), std::to_string(i)));
+    // The ERP holds the first rows' titles: enough to show a write-back.
+    CreateDatabase(database, rows, ErpRowsFor({rows.begin(), rows.begin() + 3}));
+    const std::vector<ErpRow> erp_before = ReadErp(database);
+
+    const RunResult run = RunBatch(folder.path());
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(ErrorLines(run.err),
+              std::vector<std::string>{
+                  kErrorBox +
+                  "A tabela tem 50.000 títulos e um arquivo remessa CNAB 240 do Banco do Brasil "
+                  "leva no máximo 49.999: divida-a em tabelas de até 49.999 linhas, cada uma com "
+                  "seu NUM_ARQUIVO. Nada foi gravado."});
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadErp(database), erp_before);
+    EXPECT_EQ(FilesIn(folder.File("remessa")), std::vector<std::string>{});
+}
+
 // One document with another due date is another title; the account's texts may differ in
 // blanks, leading zeros and the punctuation of the CNPJ, and a blank cell names no account;
 // blanks around a nosso número and a file number do not count.
