@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/banco_class.hpp"
+#include "engine/boleto_decoder.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/record_pieces.hpp"
 #include "util/error.hpp"
@@ -149,6 +150,15 @@ TEST_P(Contract, BarcodeAndTypeableLine) {
     const std::string line = engine.Banco.BuildTypeableLine(barcode);
     EXPECT_EQ(line.size(), 54u) << line;
     EXPECT_EQ(DigitsOnly(line).size(), 47u) << line;
+    // Read back by the decoder, from the line and from the barcode: the same title.
+    for (const std::string& text : {line, barcode}) {
+        const DecodedBoleto decoded = DecodeBoleto(text, Date::FromYmd(2026, 12, 15));
+        EXPECT_EQ(decoded.barcode, barcode);
+        EXPECT_EQ(decoded.typeable_line, line);
+        EXPECT_EQ(decoded.problems, std::vector<std::string>{});
+        EXPECT_EQ(decoded.due, t.Vencimento);
+        EXPECT_EQ(decoded.value, t.ValorDocumento);
+    }
     // The same line from a fresh rule object: no calculator setting leaks between operations.
     engine.Banco.BankRules().NossoNumeroCheckDigit(t);
     EXPECT_EQ(engine.Banco.BuildTypeableLine(barcode), line);
