@@ -6,6 +6,7 @@
 
 #include "cli/input.hpp"
 #include "cli/messages.hpp"
+#include "cli/payment_commands.hpp"
 #include "engine/banco_class.hpp"
 #include "engine/boleto.hpp"
 #include "paradox/listing.hpp"
@@ -124,6 +125,7 @@ void RegisterBuiltins() {
     RegisterCommand("fields", {cli_text::kFieldsUsage, Fields});
     RegisterCommand("remittance", {cli_text::kRemittanceUsage, Remittance});
     RegisterCommand("paradox", {cli_text::kParadoxUsage, Paradox});
+    RegisterPaymentCommands();
 }
 
 void PrintHelp(std::ostream& out) {

@@ -96,4 +96,8 @@ std::string AtPlace(const std::string& place, const std::string& message) {
     return place.empty() ? message : place + ": " + message;
 }
 
+std::string BadReferenceDate(const std::string& text) {
+    return "--data-referencia: \"" + text + "\" não é uma data AAAA-MM-DD";
+}
+
 }  // namespace wexo::cli_text

@@ -32,12 +32,18 @@ inline constexpr const char* kLayoutOptions = " [--layout lPadrao|lCarne|lFatura
 inline constexpr const char* kPdfUsage = "pdf ENTRADA.json --out ARQUIVO";
 inline constexpr const char* kHtmlUsage = "html ENTRADA.json --out ARQUIVO";
 inline constexpr const char* kPngUsage = "png ENTRADA.json --out PASTA";
+inline constexpr const char* kLinhaUsage =
+    "linha LINHA-DIGITÁVEL|CÓDIGO-DE-BARRAS [--data-referencia AAAA-MM-DD]";
+inline constexpr const char* kPixUsage = "pix COPIA-E-COLA";
 
 // Wrong command lines, each followed by kUsageHint.
 inline constexpr const char* kUsageHint = " (veja wexoboleto --help)";
 inline constexpr const char* kMissingInput = "falta ENTRADA.json";
 inline constexpr const char* kMissingTable = "falta ARQUIVO.DB";
 inline constexpr const char* kMissingOut = "falta --out";
+inline constexpr const char* kMissingLine = "falta a linha digitável ou o código de barras";
+inline constexpr const char* kMissingPix = "falta o texto do PIX copia e cola";
+std::string BadReferenceDate(const std::string& text);
 std::string UnexpectedArgument(const std::string& argument);
 std::string MissingValue(const std::string& option);
 std::string UnknownCommand(const std::string& command);
