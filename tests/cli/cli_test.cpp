@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cli/commands.hpp"
+#include "engine/boleto.hpp"
 #include "support/cli_fixture.hpp"
 #include "support/program_run.hpp"
 #include "util/text.hpp"
@@ -46,6 +47,121 @@ TEST_F(Cli, FieldsOfBancoDoBrasilTitles) {
     EXPECT_EQ(nlohmann::json::parse(out.str()), expected);
     // Keys come in the order they are computed.
     EXPECT_LT(out.str().find("NossoNumeroCheckDigit"), out.str().find("BuildBarcode"));
+}
+
+// Every key of the input lands on the engine's property of its name, through the property's
+// setter and after the bank is selected, wherever the bank stands in the text: a key read into
+// the wrong place or too early would reach every bank's records wrong.
+TEST_F(Cli, EveryKeyReachesItsProperty) {
+    const std::string input = Write("in.json", R"({
+      "LayoutRemessa": "c240", "ImprimirMensagemPadrao": false, "ComprovanteEntrega": true,
+      "DirArqRemessa": "/tmp/remessas/", "NomeArqRemessa": "banco.rem",
+      "Cedente": {"Nome": "Nome", "CodigoCedente": "Codigo", "CodigoTransmissao": "Transmissao",
+        "Agencia": "12", "AgenciaDigito": "AD", "Conta": "34", "ContaDigito": "CD",
+        "Modalidade": "Modalidade", "Convenio": "Convenio", "ResponEmissao": "tbBancoReemite",
+        "TipoInscricao": "pFisica", "CNPJCPF": "11144477735", "Logradouro": "Logradouro",
+        "NumeroRes": "NumeroRes", "Complemento": "Complemento", "Bairro": "Bairro",
+        "Cidade": "Cidade", "UF": "UF", "CEP": "CEP"},
+      "Titulos": [{"Instrucao1": "I1", "Instrucao2": "I2", "LocalPagamento": "Local",
+        "OcorrenciaOriginal": 14, "TotalParcelas": 3, "Parcela": 2, "PercentualMulta": 2.5,
+        "SeuNumero": "Seu", "Vencimento": "2027-01-15", "DataDocumento": "2026-12-01",
+        "NumeroDocumento": "Documento", "EspecieDoc": "NP", "Aceite": "acSim",
+        "DataProcessamento": "2026-12-02T10:11:12", "NossoNumero": "19", "Carteira": "5",
+        "ValorDocumento": "1250.90", "Mensagem": ["um", "dois"],
+        "Sacado": {"Pessoa": "pJuridica", "NomeSacado": "Sacado", "CNPJCPF": "Documento",
+          "Avalista": "Avalista", "Logradouro": "Rua", "Numero": "Numero",
+          "Complemento": "Compl", "Bairro": "Bairro S", "Cidade": "Cidade S", "UF": "US",
+          "CEP": "CEP S"},
+        "DataAbatimento": "2027-01-05", "DataDesconto": "2027-01-06",
+        "DataMoraJuros": "2027-01-07", "DataProtesto": "2027-01-08", "ValorAbatimento": 1.01,
+        "ValorDesconto": 2.02, "ValorMoraJuros": 3.03, "ValorIOF": 4.04}],
+      "TipoCobranca": "cobSantander"})");
+    TWexoBoleto engine;
+    LoadEngineFromFile(input, Clock::System(), engine);
+    ASSERT_EQ(engine.ListadeBoletos.Count(), 1u);
+    const TWexoCedente& c = engine.Cedente;
+    const TWexoTitulo& t = engine.ListadeBoletos[0];
+    const TWexoSacado& s = t.Sacado;
+    const auto yes_no = [](bool b) { return std::string(b ? "true" : "false"); };
+    struct Case {
+        const char* key;
+        std::string value;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"TipoCobranca", TipoCobrancaName(engine.Banco.TipoCobranca()), "cobSantander"},
+        {"LayoutRemessa", engine.LayoutRemessa == TWexoLayoutRemessa::c240 ? "c240" : "c400",
+         "c240"},
+        {"ImprimirMensagemPadrao", yes_no(engine.ImprimirMensagemPadrao), "false"},
+        {"ComprovanteEntrega", yes_no(engine.ComprovanteEntrega), "true"},
+        {"DirArqRemessa", engine.DirArqRemessa(), "/tmp/remessas"},
+        {"NomeArqRemessa", engine.NomeArqRemessa(), "banco.rem"},
+        {"Cedente.Nome", c.Nome, "Nome"},
+        {"Cedente.CodigoCedente", c.CodigoCedente, "Codigo"},
+        {"Cedente.CodigoTransmissao", c.CodigoTransmissao, "Transmissao"},
+        // Widths of the bank chosen: 4 digits of agency, 8 of account.
+        {"Cedente.Agencia", c.Agencia(), "0012"},
+        {"Cedente.AgenciaDigito", c.AgenciaDigito, "AD"},
+        {"Cedente.Conta", c.Conta(), "00000034"},
+        {"Cedente.ContaDigito", c.ContaDigito, "CD"},
+        {"Cedente.Modalidade", c.Modalidade, "Modalidade"},
+        {"Cedente.Convenio", c.Convenio, "Convenio"},
+        {"Cedente.ResponEmissao", std::to_string(static_cast<int>(c.ResponEmissao)),
+         std::to_string(static_cast<int>(TWexoResponEmissao::tbBancoReemite))},
+        {"Cedente.TipoInscricao", std::to_string(static_cast<int>(c.TipoInscricao)),
+         std::to_string(static_cast<int>(TWexoPessoa::pFisica))},
+        // Checked and written as the CPF of the kind given before it.
+        {"Cedente.CNPJCPF", c.CNPJCPF(), "111.444.777-35"},
+        {"Cedente.Logradouro", c.Logradouro, "Logradouro"},
+        {"Cedente.NumeroRes", c.NumeroRes, "NumeroRes"},
+        {"Cedente.Complemento", c.Complemento, "Complemento"},
+        {"Cedente.Bairro", c.Bairro, "Bairro"},
+        {"Cedente.Cidade", c.Cidade, "Cidade"},
+        {"Cedente.UF", c.UF, "UF"},
+        {"Cedente.CEP", c.CEP, "CEP"},
+        {"Instrucao1", t.Instrucao1, "I1"},
+        {"Instrucao2", t.Instrucao2, "I2"},
+        {"LocalPagamento", t.LocalPagamento, "Local"},
+        {"OcorrenciaOriginal", std::to_string(t.OcorrenciaOriginal.Kind), "14"},
+        {"TotalParcelas", std::to_string(t.TotalParcelas()), "3"},
+        {"Parcela", std::to_string(t.Parcela()), "2"},
+        {"PercentualMulta", std::to_string(t.PercentualMulta), "2.500000"},
+        {"SeuNumero", t.SeuNumero, "Seu"},
+        {"Vencimento", t.Vencimento.Iso(), "2027-01-15"},
+        {"DataDocumento", t.DataDocumento.Iso(), "2026-12-01"},
+        {"NumeroDocumento", t.NumeroDocumento, "Documento"},
+        {"EspecieDoc", t.EspecieDoc, "NP"},
+        {"Aceite", std::to_string(static_cast<int>(t.Aceite)),
+         std::to_string(static_cast<int>(TWexoAceite::acSim))},
+        {"DataProcessamento", t.DataProcessamento.Iso(), "2026-12-02T10:11:12"},
+        // The bank's widths: 12 digits of nosso número, 3 of carteira.
+        {"NossoNumero", t.NossoNumero(), "000000000019"},
+        {"Carteira", t.Carteira(), "005"},
+        {"ValorDocumento", std::to_string(t.ValorDocumento.Cents()), "125090"},
+        {"Mensagem", t.Mensagem.size() == 2 ? t.Mensagem[0] + "|" + t.Mensagem[1] : "", "um|dois"},
+        {"Sacado.Pessoa", std::to_string(static_cast<int>(s.Pessoa)),
+         std::to_string(static_cast<int>(TWexoPessoa::pJuridica))},
+        {"Sacado.NomeSacado", s.NomeSacado, "Sacado"},
+        {"Sacado.CNPJCPF", s.CNPJCPF, "Documento"},
+        {"Sacado.Avalista", s.Avalista, "Avalista"},
+        {"Sacado.Logradouro", s.Logradouro, "Rua"},
+        {"Sacado.Numero", s.Numero, "Numero"},
+        {"Sacado.Complemento", s.Complemento, "Compl"},
+        {"Sacado.Bairro", s.Bairro, "Bairro S"},
+        {"Sacado.Cidade", s.Cidade, "Cidade S"},
+        {"Sacado.UF", s.UF, "US"},
+        {"Sacado.CEP", s.CEP, "CEP S"},
+        {"DataAbatimento", t.DataAbatimento.Iso(), "2027-01-05"},
+        {"DataDesconto", t.DataDesconto.Iso(), "2027-01-06"},
+        {"DataMoraJuros", t.DataMoraJuros.Iso(), "2027-01-07"},
+        {"DataProtesto", t.DataProtesto.Iso(), "2027-01-08"},
+        {"ValorAbatimento", std::to_string(t.ValorAbatimento.Cents()), "101"},
+        {"ValorDesconto", std::to_string(t.ValorDesconto.Cents()), "202"},
+        {"ValorMoraJuros", std::to_string(t.ValorMoraJuros.Cents()), "303"},
+        {"ValorIOF", std::to_string(t.ValorIOF.Cents()), "404"},
+    };
+    for (const Case& row : cases)
+        EXPECT_EQ(row.value, row.expected) << row.key;
 }
 
 TEST_F(Cli, FailingTitleIsReportedInPlace) {
