@@ -1,7 +1,8 @@
-// Writes one Banco do Brasil CNAB 240 file of N titles and reports the file size and the
-// memory held by the titles before writing, so that bench/run can separate what the writer
-// adds from what the title list costs.
-//   bench_remittance TITLES FOLDER
+// Writes one remittance file of N titles and reports the file size and the memory held by the
+// titles before writing, so that bench/run can separate what the writer adds from what the
+// title list costs. LAYOUT is "240" (Banco do Brasil, two segments per title: at most 49,999
+// titles in its lot) or "400" (Bradesco, one record per title: at most 999,997 in a file).
+//   bench_remittance LAYOUT TITLES FOLDER      (FOLDER/bench.rem is left behind)
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -27,22 +28,32 @@ long StatusKb(const std::string& key) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: bench_remittance TITLES FOLDER\n";
+    const std::string layout = argc == 4 ? argv[1] : "";
+    if (layout != "240" && layout != "400") {
+        std::cerr << "usage: bench_remittance 240|400 TITLES FOLDER\n";
         return 2;
     }
-    const int titles = std::stoi(argv[1]);
+    const bool cnab240 = layout == "240";
+    const int titles = std::stoi(argv[2]);
     const auto started = std::chrono::steady_clock::now();
     const wexo::FixedClock clock(
         wexo::DateTime(wexo::Date::FromYmd(2026, 12, 15), 14 * 3600 + 7 * 60 + 30));
-    auto engine =
-        wexo::bench::SampleEngine(wexo::TWexoTipoCobranca::cobBancoDoBrasil, titles, clock);
-    engine->LayoutRemessa = wexo::TWexoLayoutRemessa::c240;
-    engine->SetNomeArqRemessa((std::filesystem::path(argv[2]) / "bench.rem").string());
+    auto engine = wexo::bench::SampleEngine(
+        cnab240 ? wexo::TWexoTipoCobranca::cobBancoDoBrasil : wexo::TWexoTipoCobranca::cobBradesco,
+        titles, clock);
+    engine->LayoutRemessa =
+        cnab240 ? wexo::TWexoLayoutRemessa::c240 : wexo::TWexoLayoutRemessa::c400;
+    engine->SetNomeArqRemessa((std::filesystem::path(argv[3]) / "bench.rem").string());
     const long titles_kb = StatusKb("VmRSS");
     const auto built = std::chrono::steady_clock::now();
     const std::clock_t cpu_before = std::clock();
-    const std::string path = engine->GenerateRemittance(1);
+    std::string path;
+    try {
+        path = engine->GenerateRemittance(1);
+    } catch (const std::exception& e) {
+        std::cerr << "bench_remittance: " << e.what() << "\n";
+        return 1;
+    }
     const std::clock_t cpu_after = std::clock();
     const auto written = std::chrono::steady_clock::now();
     const auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };

@@ -8,6 +8,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -29,6 +30,9 @@ bool SyncToDisk(std::FILE* file) {
     return ::fsync(::fileno(file)) == 0;
 #endif
 }
+
+// How much written data is handed to the disk at a time while the file is being built.
+constexpr std::uint64_t kWriteBehind = std::uint64_t{8} << 20;
 
 }  // namespace
 
@@ -70,8 +74,23 @@ void RemittanceFileWriter::Write(const std::string& entry) {
         if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
             Fail(std::strerror(errno));
         }
+        written_ += buffer_.size();
         buffer_.clear();
+        if (written_ - handed_to_disk_ >= kWriteBehind) HandToDisk();
     }
+}
+
+void RemittanceFileWriter::HandToDisk() {
+#ifdef __linux__
+    // Starts writing the last stretch to the disk without waiting for it, so the disk works
+    // while the next records are built and the flush at the end has only the tail left. A
+    // failure here shows again in that flush, which reports it.
+    if (std::fflush(file_) == 0) {
+        ::sync_file_range(::fileno(file_), static_cast<off_t>(handed_to_disk_),
+                          static_cast<off_t>(written_ - handed_to_disk_), SYNC_FILE_RANGE_WRITE);
+    }
+#endif
+    handed_to_disk_ = written_;
 }
 
 std::string RemittanceFileWriter::Commit() {

@@ -38,12 +38,16 @@ class RemittanceFileWriter {
 
   private:
     [[noreturn]] void Fail(const std::string& reason);
+    // Asks the system to start writing what was written since the last call to the disk.
+    void HandToDisk();
 
     std::vector<std::string> names_;
     Naming naming_;
     std::string temporary_;
     std::FILE* file_ = nullptr;
     std::string buffer_;
+    std::uint64_t written_ = 0;         // bytes given to the file so far
+    std::uint64_t handed_to_disk_ = 0;  // of them, the ones whose writing to disk was started
 };
 
 // Writes the entries to path through a RemittanceFileWriter.
