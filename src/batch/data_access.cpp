@@ -374,6 +374,8 @@ bool ErpReceivables::PrepareUpdate() {
 
 void ErpReceivables::Disconnect() {
     update_.reset();
+    group_update_.reset();
+    group_update_size_ = 0;
     CloseDatabase(connection_name_);
 }
 
@@ -412,24 +414,12 @@ ErpReceivables::GroupAttempt ErpReceivables::CommitGroup(const std::vector<Write
     GroupAttempt attempt;
     attempt.rows.reserve(group.size());
     QSqlError error;
-    // Firebird binds a statement to the transaction it was prepared in: one prepared before
-    // the group's transaction would commit its first row alone, and one kept past the
-    // transaction's end fails with an invalid transaction handle. So the update is prepared
-    // anew inside each group's transaction.
     bool ok = db.transaction();
     if (!ok) error = db.lastError();
-    if (ok && !(ok = PrepareUpdate())) error = update_->lastError();
-    for (auto it = group.begin(); ok && it != group.end(); ++it) {
-        const auto result = Execute(*it);
-        if (std::holds_alternative<std::string>(result)) {
-            error = update_->lastError();
-            ok = false;
-        } else if (std::get<long long>(result) > 1) {
-            ok = false;  // undone, and replayed so that only this row stays unstored
-        } else {
-            attempt.rows.push_back(std::get<long long>(result));
-        }
-    }
+    ok = ok && ExecuteGroup(group, attempt.rows, error);
+    // A row matched by several updates is undone, and replayed so that only it stays unstored.
+    ok = ok && std::all_of(attempt.rows.begin(), attempt.rows.end(),
+                           [](long long rows) { return rows <= 1; });
     if (ok && !(ok = db.commit())) error = db.lastError();
     if (ok) return attempt;
     db.rollback();
@@ -440,6 +430,83 @@ ErpReceivables::GroupAttempt ErpReceivables::CommitGroup(const std::vector<Write
     Disconnect();
     if (unavailable) return {Result::kUnavailable, {}, reason};
     return {Result::kRefused, {}, ""};
+}
+
+bool ErpReceivables::ExecuteGroup(const std::vector<WriteBack>& group, std::vector<long long>& rows,
+                                  QSqlError& error) {
+    if (settings_.driver == "QPSQL") return ExecuteGroupAtOnce(group, rows, error);
+    // Firebird binds a statement to the transaction it was prepared in: one prepared before
+    // the group's transaction would commit its first row alone, and one kept past the
+    // transaction's end fails with an invalid transaction handle. So the update is prepared
+    // anew inside each group's transaction.
+    if (!PrepareUpdate()) {
+        error = update_->lastError();
+        return false;
+    }
+    for (const WriteBack& write_back : group) {
+        const auto result = Execute(write_back);
+        if (std::holds_alternative<std::string>(result)) {
+            error = update_->lastError();
+            return false;
+        }
+        rows.push_back(std::get<long long>(result));
+        if (rows.back() > 1) return true;  // the caller undoes the group
+    }
+    return true;
+}
+
+bool ErpReceivables::ExecuteGroupAtOnce(const std::vector<WriteBack>& group,
+                                        std::vector<long long>& rows, QSqlError& error) {
+    // Groups mostly have the same size, so the statement is prepared once per size and kept.
+    if (group_update_ == nullptr || group_update_size_ != group.size()) {
+        group_update_size_ = 0;
+        group_update_ =
+            std::make_unique<QSqlQuery>(QSqlDatabase::database(Q(connection_name_), false));
+        group_update_->setForwardOnly(true);
+        // The same update as one write-back's, joined to the group's values: each row it
+        // changes returns the place of its write-back. The values are bound, as texts and a
+        // date.
+        QString sql = QStringLiteral(
+            "update CTARECEB set NOSSO_NRO = v.nosso, COMPH_CX = v.nosso from (values ");
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            if (i > 0) sql += QStringLiteral(", ");
+            sql += QStringLiteral(
+                "(cast(? as integer), cast(? as text), cast(? as text), cast(? as date))");
+        }
+        sql += QStringLiteral(
+            ") as v(place, nosso, documento, vencimento) where CTARECEB.DOCUMENTO = v.documento "
+            "and CTARECEB.VENCTO = v.vencimento returning v.place");
+        if (!group_update_->prepare(sql)) {
+            error = group_update_->lastError();
+            return false;
+        }
+        group_update_size_ = group.size();
+    }
+    QSqlQuery& update = *group_update_;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        const auto ymd = group[i].vencimento.Ymd();
+        update.bindValue(static_cast<int>(4 * i), static_cast<int>(i));
+        update.bindValue(static_cast<int>(4 * i + 1), Q(group[i].nosso_numero));
+        update.bindValue(static_cast<int>(4 * i + 2), Q(group[i].documento));
+        update.bindValue(static_cast<int>(4 * i + 3), QDate(static_cast<int>(ymd.year()),
+                                                            static_cast<int>(unsigned(ymd.month())),
+                                                            static_cast<int>(unsigned(ymd.day()))));
+    }
+    if (!update.exec()) {
+        error = update.lastError();
+        return false;
+    }
+    rows.assign(group.size(), 0);
+    while (update.next()) {
+        const long long place = update.value(0).toLongLong();
+        if (place >= 0 && place < static_cast<long long>(rows.size())) ++rows[place];
+    }
+    if (update.lastError().isValid()) {
+        error = update.lastError();
+        return false;
+    }
+    update.finish();
+    return true;
 }
 
 ErpReceivables::GroupAttempt ErpReceivables::CommitGroupOrRetry(

@@ -120,6 +120,9 @@ class ErpWriter {
 // once, tries the group once more, and when that fails too it reports the group not stored and
 // stores nothing more for the rest of the run. Connects on first use and again after a failed
 // attempt.
+// On PostgreSQL a group's updates are one statement, whose RETURNING tells which write-back
+// matched how many rows, so a group costs one round trip to the server instead of one per row;
+// other databases run the update once per write-back of the group.
 class ErpReceivables : public ErpWriter {
   public:
     // A group is committed when it holds this many write-backs or its first one waited this long.
@@ -155,6 +158,13 @@ class ErpReceivables : public ErpWriter {
     // Runs the update for one write-back on the open connection: the rows it matched, or the
     // reason when it fails.
     std::variant<long long, std::string> Execute(const WriteBack& write_back);
+    // Runs the group's updates on the open connection, inside its transaction: true with the
+    // rows each matched in rows, false with the reason in error.
+    bool ExecuteGroup(const std::vector<WriteBack>& group, std::vector<long long>& rows,
+                      QSqlError& error);
+    // The same as one statement, for a server that takes it (see the class comment).
+    bool ExecuteGroupAtOnce(const std::vector<WriteBack>& group, std::vector<long long>& rows,
+                            QSqlError& error);
     bool ConnectionLost() const;
     // Whether the error (or a closed connection) says the database is locked or out of reach,
     // rather than refusing a statement.
@@ -184,6 +194,9 @@ class ErpReceivables : public ErpWriter {
     ConnectionSettings settings_;
     std::string connection_name_;
     std::unique_ptr<QSqlQuery> update_;  // the prepared update, while connected
+    // ExecuteGroupAtOnce's statement for groups of group_update_size_, while connected.
+    std::unique_ptr<QSqlQuery> group_update_;
+    std::size_t group_update_size_ = 0;
     std::vector<WriteBack> queued_;
     std::chrono::steady_clock::time_point first_queued_;
     // Why the database was given up; while set, nothing more is written to it.

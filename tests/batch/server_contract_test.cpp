@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QSqlError>
+#include <QSqlQuery>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -144,6 +145,43 @@ TEST_P(ServerContract, QuotesAndASemicolonInDocumentoChangeOnlyTheirOwnRow) {
                                {"47", "2027-01-15", "(null)", "(null)"},
                                {hostile, "2027-01-15", "0000000055", "0000000055"},
                                {"48", "2027-01-15", "(null)", "(null)"},
+                           }));
+}
+
+// The server refuses one row's update (a check of the ERP's): that row alone is not stored,
+// the others of its group are, and the file is withheld.
+TEST_P(ServerContract, ARowTheServerRefusesFailsAloneInItsGroup) {
+    Fill({BancoDoBrasilRow(1, "20481", "101"), BancoDoBrasilRow(2, "20482", "102"),
+          BancoDoBrasilRow(3, "20483", "103")},
+         {{"20481", "2027-01-15", "", ""},
+          {"20482", "2027-01-15", "", ""},
+          {"20483", "2027-01-15", "", ""}});
+    {
+        QSqlDatabase db = server->Connect(QStringLiteral("add-check"));
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        QSqlQuery q(db);
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("alter table CTARECEB add constraint NAO_102 check "
+                                  "(NOSSO_NRO is null or NOSSO_NRO <> '0000000102')")))
+            << q.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("add-check"));
+    WriteIni(true);
+
+    const RunResult run = Run(server->Password());
+
+    EXPECT_EQ(run.status, 3) << run.err;
+    std::vector<std::string> warned;
+    for (const std::string& line : Lines(run.err)) {
+        const std::string prefix = "aviso: CTARECEB não atualizado para DOCUMENTO ";
+        if (line.starts_with(prefix)) warned.push_back(line.substr(prefix.size(), 5));
+    }
+    EXPECT_EQ(warned, std::vector<std::string>{"20482"}) << run.err;
+    EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{});
+    EXPECT_EQ(ServerErp(), (std::vector<ErpRow>{
+                               {"20481", "2027-01-15", "0000000101", "0000000101"},
+                               {"20482", "2027-01-15", "(null)", "(null)"},
+                               {"20483", "2027-01-15", "0000000103", "0000000103"},
                            }));
 }
 
