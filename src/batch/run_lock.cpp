@@ -1,7 +1,6 @@
 #include "batch/run_lock.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #ifdef _WIN32
@@ -14,6 +13,7 @@
 
 #include "util/error.hpp"
 #include "util/paths.hpp"
+#include "util/system_error.hpp"
 
 namespace wexo {
 namespace {
@@ -63,12 +63,12 @@ std::unique_ptr<RunLock> RunLock::Acquire(const std::string& folder) {
     const std::string file = JoinPath(folder, kRunLockFileName);
     // Not inherited by programs the run may start: they must not keep the folder locked.
     const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) CannotLock(file, std::strerror(errno));
+    if (fd < 0) CannotLock(file, SystemErrorText(errno));
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         close(fd);
         if (error == EWOULDBLOCK) AlreadyRunning(folder);
-        CannotLock(file, std::strerror(error));
+        CannotLock(file, SystemErrorText(error));
     }
     std::unique_ptr<RunLock> lock(new RunLock());
     lock->fd_ = fd;

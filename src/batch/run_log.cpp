@@ -1,12 +1,12 @@
 #include "batch/run_log.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "batch/user_interface.hpp"
 #include "util/paths.hpp"
+#include "util/system_error.hpp"
 
 namespace wexo {
 namespace {
@@ -57,7 +57,7 @@ void RunLog::Open() {
     const auto size = fs::file_size(NativePath(path_), ec);
     size_ = ec ? 0 : size;
     out_.open(NativePath(path_), std::ios::binary | std::ios::app);
-    if (!out_) failure_ = std::strerror(errno);
+    if (!out_) failure_ = SystemErrorText(errno);
 }
 
 void RunLog::Rotate() {
@@ -65,7 +65,7 @@ void RunLog::Rotate() {
     std::error_code ec;
     fs::rename(NativePath(path_), NativePath(path_ + ".1"), ec);
     if (ec) {
-        failure_ = ec.message();
+        failure_ = SystemErrorText(ec);
         return;
     }
     Open();
@@ -87,7 +87,7 @@ void RunLog::Append(const std::string& text) {
     errno = 0;
     out_ << line << std::flush;
     if (!out_) {
-        failure_ = errno != 0 ? std::strerror(errno) : "erro de escrita";
+        failure_ = SystemErrorText(errno);
         return;
     }
     size_ += line.size();

@@ -4,10 +4,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <cerrno>
-#include <cstring>
 #include <ostream>
 
 #include "batch/messages.hpp"
+#include "util/system_error.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
@@ -45,7 +45,7 @@ class HeadlessInterface : public UserInterface {
         errno = 0;
         out_ << line << std::endl;
         if (out_.good() || !output_error_.empty()) return;
-        output_error_ = errno != 0 ? std::strerror(errno) : "erro de escrita";
+        output_error_ = SystemErrorText(errno);
         err_ << batch_text::StdoutFailed(output_error_) << std::endl;
     }
 

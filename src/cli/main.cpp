@@ -1,7 +1,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "cli/commands.hpp"
 #include "cli/messages.hpp"
 #include "cli/print_commands.hpp"
+#include "util/system_error.hpp"
 
 namespace {
 
@@ -18,7 +18,7 @@ bool FlushStandardOutput(std::string& reason) {
     errno = 0;
     std::cout.flush();
     const bool written = std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout);
-    if (!written) reason = errno != 0 ? std::strerror(errno) : "erro de escrita";
+    if (!written) reason = wexo::SystemErrorText(errno);
     return written;
 }
 

@@ -1,7 +1,6 @@
 #include "engine/remittance_file.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
@@ -16,6 +15,7 @@
 #include "util/error.hpp"
 #include "util/file_claim.hpp"
 #include "util/paths.hpp"
+#include "util/system_error.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
@@ -46,7 +46,7 @@ RemittanceFileWriter::RemittanceFileWriter(std::vector<std::string> names, Namin
     file_ = CreateTemporaryBeside(names_.front(), temporary_);
     if (file_ == nullptr) {
         throw Error("Não foi possível gravar o arquivo remessa " + EscapeControls(names_.front()) +
-                    ": " + std::strerror(errno));
+                    ": " + SystemErrorText(errno));
     }
     buffer_.reserve(1 << 16);
 }
@@ -72,7 +72,7 @@ void RemittanceFileWriter::Write(const std::string& entry) {
     buffer_ += "\r\n";
     if (buffer_.size() >= (1 << 16)) {
         if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
-            Fail(std::strerror(errno));
+            Fail(SystemErrorText(errno));
         }
         written_ += buffer_.size();
         buffer_.clear();
@@ -98,14 +98,14 @@ std::string RemittanceFileWriter::Commit() {
     if ((!buffer_.empty() &&
          std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) ||
         std::fflush(file_) != 0 || !SyncToDisk(file_)) {
-        Fail(std::strerror(errno));
+        Fail(SystemErrorText(errno));
     }
     const int closed = std::fclose(file_);
     file_ = nullptr;
     if (closed != 0) {
         std::remove(temporary_.c_str());
         throw Error("Não foi possível gravar o arquivo remessa " + EscapeControls(names_.front()) +
-                    ": " + std::strerror(errno));
+                    ": " + SystemErrorText(errno));
     }
     std::string named;
     std::string tried = names_.front();
@@ -126,11 +126,11 @@ std::string RemittanceFileWriter::Commit() {
         std::remove(temporary_.c_str());
         if (!ec) return {};
         throw Error("Não foi possível gravar o arquivo remessa " + EscapeControls(tried) + ": " +
-                    ec.message());
+                    SystemErrorText(ec));
     }
     if (!SyncFolderOf(named, ec)) {
         throw Error("Não foi possível gravar o arquivo remessa " + EscapeControls(named) + ": " +
-                    ec.message());
+                    SystemErrorText(ec));
     }
     return named;
 }

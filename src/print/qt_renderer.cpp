@@ -15,6 +15,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "print/itf_barcode.hpp"
 #include "print/qt_setup.hpp"
 #include "util/error.hpp"
+#include "util/system_error.hpp"
 #include "util/text.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -49,6 +51,12 @@ QString ToQString(const std::string& text) {
 
 QRectF ToQRect(const Rect& r) {
     return {r.left, r.top, r.width, r.height};
+}
+
+// Why the file operation that just failed did, errno cleared before it: the system's reason in
+// this system's words, or the device's own text when the system left none.
+std::string FailureReason(const QIODevice& device) {
+    return errno != 0 ? SystemErrorText(errno) : device.errorString().toStdString();
 }
 
 }  // namespace
@@ -276,16 +284,18 @@ void WritePdf(const Document& document, const std::string& path) {
 
 void SaveFileAtomically(const std::string& path, const std::function<void(QIODevice&)>& write) {
     QSaveFile file(ToQString(path));
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
         throw Error("Não foi possível criar o arquivo " + EscapeControls(path) + ": " +
-                    file.errorString().toStdString());
+                    FailureReason(file));
     }
     write(file);
     // QSaveFile refuses to commit after any failed write (a full disk), and commits by flushing
     // to disk and renaming.
+    errno = 0;
     if (!file.commit()) {
         throw Error("Não foi possível gravar o arquivo " + EscapeControls(path) + ": " +
-                    file.errorString().toStdString());
+                    FailureReason(file));
     }
 }
 
@@ -293,11 +303,12 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes) {
     SaveFileAtomically(path, [&](QIODevice& device) {
         // A short write is no error yet; the write after it names the reason (a full disk).
         for (std::size_t done = 0; done < bytes.size();) {
+            errno = 0;
             const qint64 n =
                 device.write(bytes.data() + done, static_cast<qint64>(bytes.size() - done));
             if (n <= 0) {
                 throw Error("Não foi possível gravar o arquivo " + EscapeControls(path) + ": " +
-                            device.errorString().toStdString());
+                            FailureReason(device));
             }
             done += static_cast<std::size_t>(n);
         }

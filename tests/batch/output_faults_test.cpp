@@ -83,7 +83,8 @@ TEST(OutputFaults, ARemittanceThatCannotBeWrittenLeavesNoFileAndTheOlderOneIntac
          [&](const TempFolder& f) {
              older_file_beside(f);
              return "Não foi possível gravar o arquivo remessa " +
-                    f.File("remessa/" + kRemittanceName) + ": File too large";
+                    f.File("remessa/" + kRemittanceName) +
+                    ": o arquivo passaria do tamanho máximo permitido";
          },
          // Above the database (about 330 KB, a little more once updated), below the file
          // (about 485 KB, written in blocks of 64 KB).
@@ -130,10 +131,10 @@ TEST(OutputFaults, AReadOnlyRemittanceFolderIsReportedAndLeftAsItWas) {
 
     fs::permissions(folder.File("remessa"), fs::perms::owner_all);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(ErrorLines(run.err),
-              std::vector<std::string>{kErrorBox + "Não foi possível gravar o arquivo remessa " +
-                                       folder.File("remessa/" + kRemittanceName) +
-                                       ": Permission denied"});
+    EXPECT_EQ(
+        ErrorLines(run.err),
+        std::vector<std::string>{kErrorBox + "Não foi possível gravar o arquivo remessa " +
+                                 folder.File("remessa/" + kRemittanceName) + ": permissão negada"});
     EXPECT_EQ(FilesIn(folder.File("remessa")), std::vector<std::string>{});
 }
 
@@ -150,7 +151,8 @@ TEST(OutputFaults, APdfThatCannotBeWrittenLeavesTheOlderOneIntact) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(ErrorLines(run.err),
               std::vector<std::string>{kErrorBox + "Não foi possível gravar o arquivo " +
-                                       folder.File("Boleto.pdf") + ": File too large"});
+                                       folder.File("Boleto.pdf") +
+                                       ": o arquivo passaria do tamanho máximo permitido"});
     EXPECT_EQ(Lines(run.out), WriteBacks(40));
     // Nothing new but the run's lock file, which stays for the next run, and its log.
     std::vector<std::string> expected = before;

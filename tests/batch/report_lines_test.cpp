@@ -51,10 +51,10 @@ TEST(ReportLines, AStandardOutputThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(
         ErrorLines(run.err),
         (std::vector<std::string>{
-            "wexoboleto-batch: não foi possível escrever na saída padrão: No space left "
-            "on device",
-            kErrorBox + "Arquivo bancário não gerado: a saída padrão falhou (No space left on "
-                        "device); os nossos números gravados em CTARECEB não puderam ser "
+            "wexoboleto-batch: não foi possível escrever na saída padrão: não há espaço "
+            "livre no disco",
+            kErrorBox + "Arquivo bancário não gerado: a saída padrão falhou (não há espaço livre "
+                        "no disco); os nossos números gravados em CTARECEB não puderam ser "
                         "informados."}));
     EXPECT_EQ(ReadErp(database).at(0).nosso_nro, "0000000101");
     EXPECT_EQ(FilesIn(folder.File("remessa")), std::vector<std::string>{});

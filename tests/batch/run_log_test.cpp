@@ -75,7 +75,7 @@ TEST(RunLogFile, ALogThatCannotBeWrittenSaysWhyAndNeverThrows) {
     RunLog log(folder.File("no-such-folder/wexoboleto-batch.log"), clock);
     log.Append("linha");
     log.Append("linha");
-    EXPECT_EQ(log.Failure(), "No such file or directory");
+    EXPECT_EQ(log.Failure(), "arquivo ou pasta não encontrado");
 }
 
 }  // namespace

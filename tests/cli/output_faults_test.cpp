@@ -76,7 +76,7 @@ TEST_F(OutputFaults, AFullDiskKeepsTheOlderFileAndLeavesNothingElse) {
             RunProgram({c.command, input, "--out", target.string()}, 1024);
 
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, c.message + ": File too large\n");
+        EXPECT_EQ(run.err, c.message + ": o arquivo passaria do tamanho máximo permitido\n");
         EXPECT_EQ(FilesIn(out), std::vector<std::string>{c.name});
         EXPECT_EQ(ReadBytes(target), kOlderFile);
         fs::remove(target);
@@ -100,14 +100,15 @@ TEST_F(OutputFaults, AnUnwritablePlaceIsNamedAndNothingIsLeftBehind) {
         {"a name taken by a folder",
          {"remittance", input, "--out", (folder / "out" / "taken.rem").string()},
          "Não foi possível gravar o arquivo remessa " + (folder / "out" / "taken.rem").string() +
-             ": Is a directory\n"},
+             ": é uma pasta\n"},
         {"a folder where no file can be created",
          {"remittance", input, "--out", "/proc/wexo-test.rem"},
-         "Não foi possível gravar o arquivo remessa /proc/wexo-test.rem: No such file or "
-         "directory\n"},
+         "Não foi possível gravar o arquivo remessa /proc/wexo-test.rem: arquivo ou pasta "
+         "não encontrado\n"},
         {"a PDF below a regular file",
          {"pdf", input, "--out", under_file + "/boletos.pdf"},
-         "Não foi possível criar o arquivo " + under_file + "/boletos.pdf: Not a directory\n"},
+         "Não foi possível criar o arquivo " + under_file +
+             "/boletos.pdf: uma parte do caminho não é uma pasta\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

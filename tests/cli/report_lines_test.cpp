@@ -139,14 +139,14 @@ TEST_F(ReportLines, AResultThatCannotBePrintedIsAnError) {
     const test::ProgramOutcome full =
         RunWithStandardOutput({"fields", in}, open("/dev/full", O_WRONLY));
     EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.err, message + "No space left on device\n");
+    EXPECT_EQ(full.err, message + "não há espaço livre no disco\n");
 
     int out_pipe[2];
     ASSERT_EQ(pipe(out_pipe), 0);
     close(out_pipe[0]);  // nobody reads
     const test::ProgramOutcome closed = RunWithStandardOutput({"fields", in}, out_pipe[1]);
     EXPECT_EQ(closed.status, 1);
-    EXPECT_EQ(closed.err, message + "Broken pipe\n");
+    EXPECT_EQ(closed.err, message + "quem lia a saída a fechou\n");
 }
 
 }  // namespace
