@@ -1,5 +1,5 @@
 // Banco do Brasil (bank 001): composed nosso número and its check digit, barcode free field,
-// printed fields, CNAB 240 and CNAB 400 remittance.
+// printed fields, CNAB 240 and CNAB 400 remittance and return.
 #pragma once
 
 #include "engine/banco_class.hpp"
@@ -31,6 +31,8 @@ class TWexoBancoBrasil : public TWexoBancoClass {
     std::int32_t DetailRecordCount(TWexoLayoutRemessa, const TWexoTitulo&) const override {
         return 2;
     }
+
+    ReturnFile ReadReturn240(const ReturnLines& lines) override;
 
   private:
     std::string Compose(const TWexoTitulo& title, int carteira) const;

@@ -1,5 +1,5 @@
 // Banco Bradesco (bank 237): nosso-número check digit, barcode free field, printed fields and
-// the CNAB 400 remittance. Bradesco takes no CNAB 240 file: the base header refuses it.
+// the CNAB 400 remittance and return. Bradesco takes no CNAB 240 file: the base header refuses it.
 #pragma once
 
 #include "engine/banco_class.hpp"
@@ -24,6 +24,7 @@ class TWexoBancoBradesco : public TWexoBancoClass {
     std::string RemittanceHeader400(std::int32_t file_number) override;
     std::string RemittanceDetail400(TWexoTitulo& title) override;
     std::string RemittanceTrailer400(TRemittanceLines& lines) override;
+    ReturnFile ReadReturn400(const ReturnLines& lines) override;
 };
 
 }  // namespace wexo

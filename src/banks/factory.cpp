@@ -1,5 +1,6 @@
 // The one place that lists the banks.
 #include <memory>
+#include <optional>
 
 #include "banks/banco_brasil.hpp"
 #include "banks/bancoob.hpp"
@@ -44,6 +45,35 @@ std::unique_ptr<TWexoBancoClass> MakeBankRule(TWexoTipoCobranca tipo, TWexoBanco
             break;
     }
     return std::make_unique<TWexoBancoClass>(selector);
+}
+
+std::optional<TWexoTipoCobranca> TipoCobrancaForBankNumber(std::int32_t number) {
+    switch (number) {
+        case 1:
+            return TWexoTipoCobranca::cobBancoDoBrasil;
+        case 33:
+        case 353:
+            return TWexoTipoCobranca::cobSantander;
+        case 41:
+            return TWexoTipoCobranca::cobBanrisul;
+        case 104:
+            return TWexoTipoCobranca::cobCaixaEconomica;
+        case 237:
+            return TWexoTipoCobranca::cobBradesco;
+        case 341:
+            return TWexoTipoCobranca::cobItau;
+        case 389:
+            return TWexoTipoCobranca::cobBancoMercantil;
+        case 399:
+            return TWexoTipoCobranca::cobHSBC;
+        case 748:
+            return TWexoTipoCobranca::cobSicred;
+        case 756:
+            return TWexoTipoCobranca::cobBancoob;
+        default:
+            break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace wexo

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/banco_class.hpp"
+#include "engine/return_file.hpp"
 #include "util/error.hpp"
 
 namespace wexo {
@@ -111,6 +112,11 @@ std::string TWexoBanco::RemittanceTrailer240(TRemittanceLines& lines) {
 }
 std::string TWexoBanco::RemittanceFileName() {
     return rules_->RemittanceFileName();
+}
+
+ReturnFile TWexoBanco::ReadReturn(const ReturnLines& lines) {
+    return lines.Layout() == TWexoLayoutRemessa::c240 ? rules_->ReadReturn240(lines)
+                                                      : rules_->ReadReturn400(lines);
 }
 
 }  // namespace wexo

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace wexo {
 class TWexoBoleto;
 class TWexoBancoClass;
 class TWexoTitulo;
+class ReturnLines;
+struct ReturnFile;
 
 enum class TWexoTipoCobranca : std::uint8_t {
     cobNenhum = 0,
@@ -64,6 +67,8 @@ class TWexoBanco {
     std::string RemittanceTrailer400(TRemittanceLines& lines);
     std::string RemittanceTrailer240(TRemittanceLines& lines);
     std::string RemittanceFileName();
+    // The selected bank's reader of the lines' layout (ReadReturn240 or ReadReturn400).
+    ReturnFile ReadReturn(const ReturnLines& lines);
 
     TWexoBoleto& Owner() const { return *owner_; }
 
@@ -78,6 +83,9 @@ enum class TWexoLayoutRemessa : std::uint8_t { c400 = 0, c240 = 1 };
 // Creates the rule object of a bank; the base rules for cobNenhum and any unknown value.
 // Defined in banks/, the one place that lists the banks.
 std::unique_ptr<TWexoBancoClass> MakeBankRule(TWexoTipoCobranca tipo, TWexoBanco& selector);
+// The bank whose files carry this number (Santander writes 33 or 353); empty for a bank the
+// system does not know. A number two rule classes share (104) gives the current layout's.
+std::optional<TWexoTipoCobranca> TipoCobrancaForBankNumber(std::int32_t number);
 
 // "cobBancoDoBrasil" and back; empty / false for an unknown name.
 std::string TipoCobrancaName(TWexoTipoCobranca tipo);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/boleto.hpp"
+#include "engine/return_file.hpp"
 #include "util/error.hpp"
 #include "util/money.hpp"
 #include "util/paths.hpp"
@@ -115,6 +116,21 @@ std::int64_t TWexoBancoClass::DetailRecordCapacity(TWexoLayoutRemessa layout) co
     constexpr std::int64_t kSequence240 = 99'999;   // positions 9-13 of every segment
     constexpr std::int64_t kSequence400 = 999'999;  // positions 395-400 of every record
     return layout == TWexoLayoutRemessa::c240 ? kSequence240 : kSequence400 - 2;
+}
+
+ReturnFile TWexoBancoClass::ReadReturn240(const ReturnLines&) {
+    RefuseReturnLayout(TWexoLayoutRemessa::c240, "");
+}
+
+ReturnFile TWexoBancoClass::ReadReturn400(const ReturnLines&) {
+    RefuseReturnLayout(TWexoLayoutRemessa::c400, "");
+}
+
+void TWexoBancoClass::RefuseReturnLayout(TWexoLayoutRemessa layout, const std::string& detail,
+                                         int line) const {
+    const std::string name = layout == TWexoLayoutRemessa::c240 ? "CNAB 240" : "CNAB 400";
+    throw Error("Linha " + std::to_string(line) + ": layout de retorno " + name + " do banco " +
+                Nome + (detail.empty() ? "" : " (" + detail + ")") + " não suportado");
 }
 
 std::string TWexoBancoClass::RemittanceFileName() {

@@ -24,6 +24,8 @@
 namespace wexo {
 
 class TWexoCedente;
+class ReturnLines;
+struct ReturnFile;
 
 class TWexoBancoClass {
   public:
@@ -71,6 +73,11 @@ class TWexoBancoClass {
     static constexpr int kDefaultRemittanceNames = 99;
     // The error for a day whose every default name is taken.
     Error NoFreeRemittanceName();
+    // The return file of the layout, read into entries, totals and problems. The base refuses
+    // with "Linha 1: layout de retorno CNAB 240 do banco <Nome> não suportado"; a bank overrides
+    // the layouts it reads. REQUIRES: lines.Layout() is the method's layout.
+    virtual ReturnFile ReadReturn240(const ReturnLines& lines);
+    virtual ReturnFile ReadReturn400(const ReturnLines& lines);
 
     // Records the title takes in the layout: segments of the lot in CNAB 240 (P and Q unless
     // the bank writes more), records in CNAB 400 (one unless the bank writes more). Must agree
@@ -89,6 +96,9 @@ class TWexoBancoClass {
     virtual bool TrailerReadsEntries(TWexoLayoutRemessa) const { return false; }
 
   protected:
+    // Raises "Linha 1: layout de retorno <layout> do banco <Nome> não suportado".
+    [[noreturn]] void RefuseReturnLayout(TWexoLayoutRemessa layout, const std::string& detail,
+                                         int line = 1) const;
     TWexoBoleto& Engine() const;
     TWexoCedente& Cedente() const;
     // The engine clock's now: record dates and times.

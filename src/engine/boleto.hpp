@@ -21,6 +21,7 @@
 namespace wexo {
 
 class TWexoBoletoFCClass;
+struct ReturnFile;
 
 // A refusal raised while one title's detail record was written: the bank's own message, and the
 // title's place among the titles of the remittance (from 0) for a caller that names it.
@@ -106,6 +107,10 @@ class TWexoBoleto : public TWexoComponent {
     // False: a remittance whose NomeArqRemessa is already taken fails and writes nothing.
     bool MayReplaceRemittance() const { return may_replace_remittance_; }
     void SetMayReplaceRemittance(bool value) { may_replace_remittance_ = value; }
+    // Reads the return file DirArqRetorno + NomeArqRetorno with the selected bank's reader.
+    // Raises wexo::Error when no file name is set, the file cannot be read, it comes from
+    // another bank, or as ReadReturnFile (engine/return_file.hpp).
+    ReturnFile ReadReturn();
     // Raises "Informações do Cedente Imcompletas" unless Nome, Conta, ContaDigito, Agencia and
     // AgenciaDigito are all set.
     void ChecarDadosObrigatorios() const;
