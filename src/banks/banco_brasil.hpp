@@ -27,6 +27,9 @@ class TWexoBancoBrasil : public TWexoBancoClass {
     std::string RemittanceHeader400(std::int32_t file_number) override;
     std::string RemittanceDetail400(TWexoTitulo& title) override;
     std::string RemittanceTrailer400(TRemittanceLines& lines) override;
+    // Convênios of seven digits (detail type 7); the layout of shorter convênios (detail
+    // type 1) is refused as not supported.
+    ReturnFile ReadReturn400(const ReturnLines& lines) override;
     // A title takes two records in either layout (CNAB 400: the title and its fine record).
     std::int32_t DetailRecordCount(TWexoLayoutRemessa, const TWexoTitulo&) const override {
         return 2;

@@ -1,5 +1,6 @@
 // Bancoob, Banco Cooperativo do Brasil (bank 756): a 7-digit nosso número with a check digit
-// weighted 3, 1, 9, 7 over agency, beneficiary code and nosso número; CNAB 400 remittance.
+// weighted 3, 1, 9, 7 over agency, beneficiary code and nosso número; CNAB 400 remittance and
+// return.
 #pragma once
 
 #include <string>
@@ -28,6 +29,7 @@ class TWexoBancoob : public TWexoBancoClass {
     // Raises as BuildBarcode for an empty carteira.
     std::string RemittanceDetail400(TWexoTitulo& title) override;
     std::string RemittanceTrailer400(TRemittanceLines& lines) override;
+    ReturnFile ReadReturn400(const ReturnLines& lines) override;
 };
 
 }  // namespace wexo

@@ -1,5 +1,5 @@
 // Banrisul (bank 041): the nosso número's two control digits (NC), the barcode free field with
-// its own two control digits, printed fields, CNAB 400 and CNAB 240 remittance.
+// its own two control digits, printed fields, CNAB 400 and CNAB 240 remittance and return.
 //
 // The CNAB 400 trailer carries the total of the file's details: the rule object keeps that
 // running total, resets it in the CNAB 400 header and adds the cents each detail writes, so a
@@ -33,9 +33,11 @@ class TWexoBanrisul : public TWexoBancoClass {
     std::string RemittanceHeader400(std::int32_t file_number) override;
     std::string RemittanceDetail400(TWexoTitulo& title) override;
     std::string RemittanceTrailer400(TRemittanceLines& lines) override;
+    ReturnFile ReadReturn400(const ReturnLines& lines) override;
 
     std::string RemittanceHeader240(std::int32_t file_number) override;
     std::string RemittanceDetail240(TWexoTitulo& title) override;
+    ReturnFile ReadReturn240(const ReturnLines& lines) override;
     // Numbers the "*****" of every segment in lines (editing the entries) and sums the values
     // of the segments P into the lot trailer. REQUIRES: every detail is already in lines.
     std::string RemittanceTrailer240(TRemittanceLines& lines) override;

@@ -137,7 +137,7 @@ class BradescoReturn400 : public Cnab400ReturnReader {
         const std::string number = d.Trimmed(71, 81);
         e.bank_nosso_numero = WithCheckDigit(number, d.Text(82, 82));
         e.nosso_numero = StoredNossoNumero(number, 11);
-        ReadOccurrence(d, 109, 110, kOccurrences, e);
+        ReadOccurrence(d, 109, 110, e, kOccurrences);
         e.occurrence_date = d.DateDdMmAa(111, 116, "data da ocorrência");
         e.document_number = d.Trimmed(117, 126);
         e.due_date = d.DateDdMmAa(147, 152, "vencimento");
@@ -181,8 +181,8 @@ class BradescoReturn400 : public Cnab400ReturnReader {
         Money paid;
         for (const ReturnEntry& e : file.entries) {
             if (e.occurrence != "06") continue;
-            nominal += e.title_value;
-            paid += e.amount_paid;
+            AddTo(nominal, e.title_value);
+            AddTo(paid, e.amount_paid);
         }
         CheckValue(t, "para as liquidações (06) o valor", t.Cents(92, 103, "valor de 06"), nominal,
                    paid);

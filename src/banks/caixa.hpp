@@ -1,6 +1,7 @@
 // Caixa Econômica Federal (bank 104), current collection product: a 17-digit nosso número made
 // of the carteira's modality ("1" registered "RG", "2" not registered "SR"), the issuer digit
-// "4" and 15 digits; a 6-digit beneficiary code with its own check digit; CNAB 240 remittance.
+// "4" and 15 digits; a 6-digit beneficiary code with its own check digit; CNAB 240 remittance and
+// return.
 #pragma once
 
 #include <string>
@@ -36,6 +37,7 @@ class TWexoCaixaEconomica : public TWexoBancoClass {
     std::string RemittanceHeader240(std::int32_t file_number) override;
     std::string RemittanceDetail240(TWexoTitulo& title) override;
     std::string RemittanceTrailer240(TRemittanceLines& lines) override;
+    ReturnFile ReadReturn240(const ReturnLines& lines) override;
 
   private:
     std::string SegmentP(TWexoTitulo& title);

@@ -1,6 +1,6 @@
 // Caixa Econômica Federal (bank 104), older SICOB collection product: a 10-digit nosso número
 // and a beneficiary code of 11 digits (a 3-digit operation and an 8-digit account) that follows
-// the agency in the barcode; CNAB 240 remittance. The title's carteira plays no part.
+// the agency in the barcode; CNAB 240 remittance and return. The title's carteira plays no part.
 #pragma once
 
 #include <string>
@@ -35,6 +35,8 @@ class TWexoCaixaEconomicaSICOB : public TWexoBancoClass {
     std::string RemittanceHeader240(std::int32_t file_number) override;
     std::string RemittanceDetail240(TWexoTitulo& title) override;
     std::string RemittanceTrailer240(TRemittanceLines& lines) override;
+    // No return layout of SICOB is known: refused as not supported.
+    ReturnFile ReadReturn240(const ReturnLines& lines) override;
 
   private:
     std::string CodeCheckDigit();

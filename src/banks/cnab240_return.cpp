@@ -251,6 +251,10 @@ OccurrenceTable Cnab240ReturnReader::Occurrences() const {
     return StandardOccurrences();
 }
 
+OccurrenceTable Cnab240ReturnReader::BankOccurrences() const {
+    return {};
+}
+
 ReasonTable Cnab240ReturnReader::Reasons(const ReturnEntry& entry) const {
     return StandardReasons(entry);
 }
@@ -271,7 +275,7 @@ std::string Cnab240ReturnReader::DocumentNumber(const ReturnRecord& t) const {
 ReturnEntry Cnab240ReturnReader::ReadSegmentT(const ReturnRecord& t) const {
     ReturnEntry e;
     e.line = t.Line();
-    ReadOccurrence(t, 16, 17, Occurrences(), e);
+    ReadOccurrence(t, 16, 17, e, BankOccurrences(), Occurrences());
     ReadNossoNumero(t, e);
     e.document_number = DocumentNumber(t);
     e.due_date = t.DateDdMmAaaa(74, 81, "vencimento");
@@ -284,9 +288,8 @@ ReturnEntry Cnab240ReturnReader::ReadSegmentT(const ReturnRecord& t) const {
 
 void Cnab240ReturnReader::ReadSegmentU(const ReturnRecord& u, ReturnEntry& e) const {
     if (u.Trimmed(16, 17) != e.occurrence) {
-        u.Problem("o segmento U tem o movimento \"" + u.Text(16, 17) +
-                  "\" e o segmento T da linha " + std::to_string(e.line) + " tem \"" +
-                  e.occurrence + "\"");
+        u.Problem("o segmento U tem o movimento " + u.Quoted(16, 17) + " e o segmento T da linha " +
+                  std::to_string(e.line) + " tem \"" + e.occurrence + "\"");
     }
     e.interest_and_fine = u.Cents(18, 32, "juros/multa/encargos");
     e.discount = u.Cents(33, 47, "desconto concedido");
@@ -321,7 +324,7 @@ ReturnFile Cnab240ReturnReader::Read(const ReturnLines& lines, const TWexoBancoC
         if (trailer_seen) Refuse(line, "registro depois do trailer do arquivo");
         const ReturnRecord r("CNAB 240 record", lines, line, file.problems);
         if (r.Text(1, 3) != lines.Record(1).substr(0, 3)) {
-            r.Problem("código do banco \"" + r.Text(1, 3) + "\" difere do header do arquivo");
+            r.Problem("código do banco " + r.Quoted(1, 3) + " difere do header do arquivo");
         }
         const std::string kind = r.Text(8, 8);
         if (kind == "0") Refuse(line, "segundo header de arquivo (registro tipo 0)");
@@ -332,7 +335,7 @@ ReturnFile Cnab240ReturnReader::Read(const ReturnLines& lines, const TWexoBancoC
             lot_records = 1;
             ++lots;
             if (r.Text(9, 9) != "T") {
-                r.Problem("operação do lote \"" + r.Text(9, 9) + "\" não é \"T\" (retorno)");
+                r.Problem("operação do lote " + r.Quoted(9, 9) + " não é \"T\" (retorno)");
             }
             const Date credit = r.DateDdMmAaaa(200, 207, "data do crédito");
             if (file.header.credit_date.IsNull()) file.header.credit_date = credit;
@@ -366,7 +369,8 @@ ReturnFile Cnab240ReturnReader::Read(const ReturnLines& lines, const TWexoBancoC
             }
             for (const int at : {24, 47, 70, 93}) {
                 declared_titles += r.Number(at, at + 5, "quantidade de títulos em cobrança");
-                declared_value += r.Cents(at + 6, at + 22, "valor total dos títulos em carteira");
+                AddTo(declared_value,
+                      r.Cents(at + 6, at + 22, "valor total dos títulos em carteira"));
             }
             in_lot = false;
             awaiting_u = false;
@@ -387,7 +391,7 @@ ReturnFile Cnab240ReturnReader::Read(const ReturnLines& lines, const TWexoBancoC
             }
             continue;
         }
-        Refuse(line, "tipo de registro \"" + kind + "\" não existe no layout CNAB 240");
+        Refuse(line, "tipo de registro " + r.Quoted(8, 8) + " não existe no layout CNAB 240");
     }
     if (!trailer_seen) Refuse(last, "falta o trailer do arquivo (registro tipo 9)");
 
@@ -398,8 +402,8 @@ ReturnFile Cnab240ReturnReader::Read(const ReturnLines& lines, const TWexoBancoC
         Money nominal;
         Money paid;
         for (const ReturnEntry& e : file.entries) {
-            nominal += e.title_value;
-            paid += e.amount_paid;
+            AddTo(nominal, e.title_value);
+            AddTo(paid, e.amount_paid);
         }
         const auto entries = static_cast<std::int64_t>(file.entries.size());
         if (declared_titles != entries) {

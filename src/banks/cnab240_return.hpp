@@ -28,8 +28,11 @@ class Cnab240ReturnReader {
   protected:
     // The bank's nosso número, as written and as the system stores it.
     virtual void ReadNossoNumero(const ReturnRecord& t, ReturnEntry& entry) const = 0;
-    // The bank's table of movement codes (T 16-17); FEBRABAN's by default.
+    // The table of movement codes (T 16-17); FEBRABAN's by default.
     virtual OccurrenceTable Occurrences() const;
+    // Codes the bank adds or gives its own meaning, looked up before Occurrences; none by
+    // default.
+    virtual OccurrenceTable BankOccurrences() const;
     // The reason table for the entry's movement; FEBRABAN's tables A, B and C by default.
     virtual ReasonTable Reasons(const ReturnEntry& entry) const;
     // Codes whose meaning the bank changes, looked up before Reasons; none by default.

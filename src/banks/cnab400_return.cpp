@@ -45,7 +45,7 @@ ReturnFile Cnab400ReturnReader::Read(const ReturnLines& lines, const TWexoBancoC
     for (int line = 1; line <= last; ++line) {
         const ReturnRecord r("CNAB 400 record", lines, line, file.problems);
         if (r.Number(395, 400, "número sequencial do registro") != line) {
-            r.Problem("número sequencial do registro \"" + r.Text(395, 400) + "\" difere da linha");
+            r.Problem("número sequencial do registro " + r.Quoted(395, 400) + " difere da linha");
         }
         const std::string kind = r.Text(1, 1);
         if (line == 1) {
@@ -66,8 +66,8 @@ ReturnFile Cnab400ReturnReader::Read(const ReturnLines& lines, const TWexoBancoC
             case DetailKind::kSkipped:
                 break;
             case DetailKind::kUnknown:
-                Refuse(line, "tipo de registro \"" + kind +
-                                 "\" não existe no layout CNAB 400 do banco " + bank.Nome);
+                Refuse(line, "tipo de registro " + r.Quoted(1, 1) +
+                                 " não existe no layout CNAB 400 do banco " + bank.Nome);
         }
     }
     Refuse(last, "falta o trailer do arquivo (registro tipo 9)");

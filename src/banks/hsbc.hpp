@@ -1,5 +1,5 @@
 // HSBC (bank 399): nosso-número check digit ("P" for remainder 1), barcode free field, printed
-// fields and the CNAB 400 remittance.
+// fields and the CNAB 400 remittance and return.
 #pragma once
 
 #include "engine/banco_class.hpp"
@@ -21,6 +21,7 @@ class TWexoBancoHSBC : public TWexoBancoClass {
     std::string RemittanceHeader400(std::int32_t file_number) override;
     std::string RemittanceDetail400(TWexoTitulo& title) override;
     std::string RemittanceTrailer400(TRemittanceLines& lines) override;
+    ReturnFile ReadReturn400(const ReturnLines& lines) override;
 };
 
 }  // namespace wexo

@@ -1,5 +1,5 @@
 // Banco Itaú (bank 341): nosso-número check digit (DAC), barcode free field, printed fields,
-// CNAB 400 and CNAB 240 remittance.
+// CNAB 400 and CNAB 240 remittance and return.
 //
 // The CNAB 400 records are numbered by a counter that the header sets to 1 and every record
 // advances, because a title takes one or two records depending on its carteira and messages.
@@ -32,6 +32,7 @@ class TWexoBancoItau : public TWexoBancoClass {
     std::string RemittanceHeader400(std::int32_t file_number) override;
     std::string RemittanceDetail400(TWexoTitulo& title) override;
     std::string RemittanceTrailer400(TRemittanceLines& lines) override;
+    ReturnFile ReadReturn400(const ReturnLines& lines) override;
     // CNAB 400: two records for a "61" title with messages, one otherwise.
     std::int32_t DetailRecordCount(TWexoLayoutRemessa layout,
                                    const TWexoTitulo& title) const override;
@@ -39,6 +40,7 @@ class TWexoBancoItau : public TWexoBancoClass {
     // One lot "0001": file and lot header, segments P and Q per title, lot and file trailer.
     std::string RemittanceHeader240(std::int32_t file_number) override;
     std::string RemittanceDetail240(TWexoTitulo& title) override;
+    ReturnFile ReadReturn240(const ReturnLines& lines) override;
     std::string RemittanceTrailer240(TRemittanceLines& lines) override;
 
   private:

@@ -1,5 +1,5 @@
 // Banco Mercantil (bank 389): nosso número composed with the agency and carteira, its modulo-11
-// check digit, the barcode free field, printed fields and the CNAB 400 remittance.
+// check digit, the barcode free field, printed fields and the CNAB 400 remittance and return.
 #pragma once
 
 #include "engine/banco_class.hpp"
@@ -26,6 +26,8 @@ class TWexoBancoMercantil : public TWexoBancoClass {
     std::string RemittanceHeader400(std::int32_t file_number) override;
     std::string RemittanceDetail400(TWexoTitulo& title) override;
     std::string RemittanceTrailer400(TRemittanceLines& lines) override;
+    // Unverified: the positions come from a single reader of another project, with no manual.
+    ReturnFile ReadReturn400(const ReturnLines& lines) override;
 
   private:
     // The composition with carteira in the carteira's place and the check digit of the carteira

@@ -4,20 +4,31 @@
 
 namespace wexo {
 
-void ReadOccurrence(const ReturnRecord& record, int from, int to, OccurrenceTable table,
-                    ReturnEntry& entry) {
-    entry.occurrence = record.Trimmed(from, to);
+namespace {
+
+const OccurrenceInfo* FindOccurrence(OccurrenceTable table, const std::string& code) {
     for (const OccurrenceInfo& row : table) {
-        if (row.code == entry.occurrence) {
-            entry.occurrence_text = row.text;
-            entry.category = row.category;
-            entry.closes_title = row.closes;
-            return;
-        }
+        if (row.code == code) return &row;
     }
-    entry.category = ReturnCategory::kOutros;
-    record.Problem("código de ocorrência \"" + record.Text(from, to) +
-                   "\" desconhecido para o banco");
+    return nullptr;
+}
+
+}  // namespace
+
+void ReadOccurrence(const ReturnRecord& record, int from, int to, ReturnEntry& entry,
+                    OccurrenceTable bank, OccurrenceTable standard) {
+    entry.occurrence = record.Trimmed(from, to);
+    const OccurrenceInfo* row = FindOccurrence(bank, entry.occurrence);
+    if (row == nullptr) row = FindOccurrence(standard, entry.occurrence);
+    if (row == nullptr) {
+        entry.category = ReturnCategory::kOutros;
+        record.Problem("código de ocorrência " + record.Quoted(from, to) +
+                       " desconhecido para o banco");
+        return;
+    }
+    entry.occurrence_text = row->text;
+    entry.category = row->category;
+    entry.closes_title = row->closes;
 }
 
 std::vector<std::string> ReasonCodes(const ReturnRecord& record, int from, int to, int width) {

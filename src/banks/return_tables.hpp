@@ -28,10 +28,11 @@ struct ReasonInfo {
 };
 using ReasonTable = std::span<const ReasonInfo>;
 
-// Reads the occurrence code at [from, to] into the entry with its text and category. A code the
-// table lacks is a problem, and the entry keeps the code with category "outros".
-void ReadOccurrence(const ReturnRecord& record, int from, int to, OccurrenceTable table,
-                    ReturnEntry& entry);
+// Reads the occurrence code at [from, to] into the entry with its text and category, from the
+// bank's table, else from the standard one. A code neither has is a problem, and the entry keeps
+// the code with category "outros".
+void ReadOccurrence(const ReturnRecord& record, int from, int to, ReturnEntry& entry,
+                    OccurrenceTable bank, OccurrenceTable standard = {});
 
 // The codes of width characters in [from, to], in order; a code of zeros or blanks is none.
 std::vector<std::string> ReasonCodes(const ReturnRecord& record, int from, int to, int width);

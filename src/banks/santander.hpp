@@ -29,6 +29,7 @@ class TWexoBancoSantander : public TWexoBancoClass {
     // puts instruction "06" on the title when neither instruction holds it.
     std::string RemittanceDetail400(TWexoTitulo& title) override;
     std::string RemittanceTrailer400(TRemittanceLines& lines) override;
+    ReturnFile ReadReturn400(const ReturnLines& lines) override;
 };
 
 }  // namespace wexo

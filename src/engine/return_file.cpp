@@ -1,6 +1,7 @@
 #include "engine/return_file.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -52,6 +53,9 @@ std::string Where(const char* name, int from, int to) {
 std::string Positions(int from, int to) {
     return from == to ? std::to_string(from) : std::to_string(from) + "-" + std::to_string(to);
 }
+
+// R$ 10 trilhões: far beyond any title; sums of such amounts saturate (AddTo).
+constexpr std::int64_t kMaxCents = 999'999'999'999'999;
 
 bool AllOf(std::string_view text, char c) {
     return text.find_first_not_of(c) == std::string_view::npos;
@@ -106,7 +110,7 @@ ReturnLines ReturnLines::Parse(std::string_view bytes) {
         if (kind == "1") Refuse(1, "o arquivo é uma remessa (posição 143 = \"1\"), não um retorno");
         if (kind != "2") {
             Refuse(1, "a posição 143 do header do arquivo deveria ser \"2\" (retorno), é \"" +
-                          kind + "\"");
+                          EscapeControls(kind) + "\"");
         }
     } else {
         Refuse(1, "não é um arquivo retorno CNAB 240 nem CNAB 400 (header não reconhecido)");
@@ -130,7 +134,8 @@ ReturnLines ReturnLines::Parse(std::string_view bytes) {
     const std::string bank = result.layout_ == TWexoLayoutRemessa::c240
                                  ? Copy(result.records_.front(), 1, 3)
                                  : Copy(result.records_.front(), 77, 3);
-    if (!IsAllDigits(bank)) Refuse(1, "código do banco \"" + bank + "\" não é numérico");
+    if (!IsAllDigits(bank))
+        Refuse(1, "código do banco \"" + EscapeControls(bank) + "\" não é numérico");
     result.bank_ = ToIntOrZero(bank);
     return result;
 }
@@ -151,7 +156,10 @@ ReturnRecord::ReturnRecord(const char* name, const ReturnLines& lines, int line,
         const std::size_t len = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
         at = std::min(text_.size(), at + len);
     }
-    offsets_.push_back(static_cast<std::uint32_t>(text_.size()));
+    // Never fewer offsets than characters the record should have: a field past a record that
+    // counted otherwise reads empty instead of out of bounds.
+    offsets_.resize(std::max(offsets_.size() + 1, static_cast<std::size_t>(width_) + 1),
+                    static_cast<std::uint32_t>(text_.size()));
 }
 
 std::string_view ReturnRecord::Field(int from, int to) const {
@@ -173,6 +181,10 @@ std::string ReturnRecord::Text(int from, int to) const {
     return std::string(Field(from, to));
 }
 
+std::string ReturnRecord::Quoted(int from, int to) const {
+    return "\"" + EscapeControls(Field(from, to)) + "\"";
+}
+
 std::string ReturnRecord::Trimmed(int from, int to) const {
     return Trim(Field(from, to));
 }
@@ -186,8 +198,8 @@ std::int64_t ReturnRecord::Number(int from, int to, const char* field) const {
     if (value.empty()) return 0;
     // 18 digits always fit a 64-bit integer.
     if (!IsAllDigits(value) || value.size() > 18) {
-        Problem(std::string(field) + " (" + Positions(from, to) + ") não é numérico: \"" +
-                Text(from, to) + "\"");
+        Problem(std::string(field) + " (" + Positions(from, to) +
+                ") não é numérico: " + Quoted(from, to));
         return 0;
     }
     std::int64_t n = 0;
@@ -197,7 +209,21 @@ std::int64_t ReturnRecord::Number(int from, int to, const char* field) const {
 }
 
 Money ReturnRecord::Cents(int from, int to, const char* field) const {
-    return Money::FromCents(Number(from, to, field));
+    const std::int64_t cents = Number(from, to, field);
+    if (cents > kMaxCents) {
+        Problem(std::string(field) + " (" + Positions(from, to) +
+                ") acima do valor máximo: " + Quoted(from, to));
+        return Money();
+    }
+    return Money::FromCents(cents);
+}
+
+void AddTo(Money& total, Money value) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(total.Raw(), value.Raw(), &sum)) {
+        sum = value.Raw() < 0 ? INT64_MIN : INT64_MAX;
+    }
+    total = Money::FromRaw(sum);
 }
 
 Date ReturnRecord::ReadDate(int from, int to, const char* field, int width, int year_at,
@@ -217,7 +243,8 @@ Date ReturnRecord::ReadDate(int from, int to, const char* field, int width, int 
             return *date;
         }
     }
-    Problem(std::string(field) + " (" + Positions(from, to) + ") não é uma data: \"" + text + "\"");
+    Problem(std::string(field) + " (" + Positions(from, to) +
+            ") não é uma data: " + Quoted(from, to));
     return Date();
 }
 
@@ -244,15 +271,19 @@ ReturnFile ReadReturnFile(std::string_view bytes) {
     return engine.Banco.ReadReturn(lines);
 }
 
-ReturnFile TWexoBoleto::ReadReturn() {
-    if (NomeArqRetorno().empty()) throw Error("Nome do arquivo retorno não informado");
-    const std::string path = NativePath(JoinPath(DirArqRetorno(), NomeArqRetorno()));
+std::string LoadReturnFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;
     if (!in || !(bytes << in.rdbuf()) || in.bad()) {
         throw Error("Não foi possível ler o arquivo retorno " + path);
     }
-    const ReturnLines lines = ReturnLines::Parse(bytes.str());
+    return bytes.str();
+}
+
+ReturnFile TWexoBoleto::ReadReturn() {
+    if (NomeArqRetorno().empty()) throw Error("Nome do arquivo retorno não informado");
+    const ReturnLines lines = ReturnLines::Parse(
+        LoadReturnFileBytes(NativePath(JoinPath(DirArqRetorno(), NomeArqRetorno()))));
     if (lines.Bank() != Banco.Numero() &&
         TipoCobrancaForBankNumber(lines.Bank()) != Banco.TipoCobranca()) {
         Refuse(1, "o arquivo retorno é do banco " + ZeroPadInt(3, lines.Bank()) +

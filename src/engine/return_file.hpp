@@ -153,11 +153,14 @@ class ReturnRecord {
     int Line() const { return line_; }
     // The characters as they are.
     std::string Text(int from, int to) const;
+    // The characters in double quotes, control characters escaped: for messages.
+    std::string Quoted(int from, int to) const;
     // The characters without blanks at either end.
     std::string Trimmed(int from, int to) const;
     // Digits; a blank field is 0.
     std::int64_t Number(int from, int to, const char* field) const;
-    // Whole cents (two implied decimals); a blank field is zero.
+    // Whole cents (two implied decimals); a blank field is zero, and so is a value above R$ 10
+    // trilhões (a problem).
     Money Cents(int from, int to, const char* field) const;
     // DDMMAAAA, DDMMAA (20AA) and AAAAMMDD; all zeros or all blanks is no date.
     Date DateDdMmAaaa(int from, int to, const char* field) const;
@@ -179,6 +182,13 @@ class ReturnRecord {
     // Byte offset of each character, when the record is not ASCII.
     std::vector<std::uint32_t> offsets_;
 };
+
+// total + value, held at the largest (smallest) amount instead of overflowing: for sums of
+// amounts read from a file.
+void AddTo(Money& total, Money value);
+
+// The bytes of the file at path; raises "Não foi possível ler o arquivo retorno <path>".
+std::string LoadReturnFileBytes(const std::string& path);
 
 // Reads a return file of any bank and layout the system knows, choosing the bank by the code
 // in the file's header. Raises wexo::Error as ReturnLines::Parse and the bank's reader do.

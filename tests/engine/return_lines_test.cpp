@@ -38,7 +38,9 @@ TEST(ReturnLines, RealFileShapesReadAsTheCleanFile) {
         {"CR", [](const std::string& t) { return JoinWith(SplitAtLf(t), "\r"); }},
         {"no final line end", [](const std::string& t) { return WithoutFinalLineEnd(t); }},
         {"CR LF, no final line end",
-         [](const std::string& t) { return WithoutFinalLineEnd(JoinWith(SplitAtLf(t), "\r\n")); }},
+         [](const std::string& t) {
+             return WithoutFinalLineEnd(WithoutFinalLineEnd(JoinWith(SplitAtLf(t), "\r\n")));
+         }},
         {"byte-order mark", [](const std::string& t) { return "\xEF\xBB\xBF" + t; }},
         {"trailing blanks removed", [](const std::string& t) { return TrimEveryLine(t); }},
         {"one extra blank",

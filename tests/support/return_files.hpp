@@ -80,6 +80,34 @@ inline Date Ymd(int y, int m, int d) {
     return Date::FromYmd(y, m, d);
 }
 
+// A record written field by field at the positions of a bank's table, blanks elsewhere. A value
+// that is not exactly its field's width fails the test at once.
+class TableRecord {
+  public:
+    explicit TableRecord(int width) : text_(static_cast<std::size_t>(width), ' ') {}
+    TableRecord& Put(int from, int to, const std::string& value) {
+        if (static_cast<int>(value.size()) != to - from + 1 ||
+            to > static_cast<int>(text_.size())) {
+            ADD_FAILURE() << "field " << from << "-" << to << " given \"" << value << "\"";
+            return *this;
+        }
+        text_.replace(static_cast<std::size_t>(from - 1), value.size(), value);
+        return *this;
+    }
+    const std::string& str() const { return text_; }
+
+  private:
+    std::string text_;
+};
+
+// The records joined with CR LF, as banks send them.
+inline std::string ReturnFileOf(const std::vector<TableRecord>& records) {
+    std::string text;
+    for (const TableRecord& r : records)
+        text += r.str() + "\r\n";
+    return text;
+}
+
 // The message of the wexo::Error that reading bytes raises; empty when it reads.
 inline std::string ReadError(const std::string& bytes) {
     try {
