@@ -7,8 +7,10 @@
 #include "cli/input.hpp"
 #include "cli/messages.hpp"
 #include "cli/payment_commands.hpp"
+#include "cli/return_output.hpp"
 #include "engine/banco_class.hpp"
 #include "engine/boleto.hpp"
+#include "engine/return_file.hpp"
 #include "paradox/listing.hpp"
 #include "util/error.hpp"
 #include "util/paths.hpp"
@@ -118,6 +120,24 @@ int Paradox(CommandContext& ctx) {
     return 0;
 }
 
+// A bank's return file as JSON or CSV; its problems on stderr, one per line, and status 3.
+int Retorno(CommandContext& ctx) {
+    const bool as_csv = std::erase(ctx.args, std::string("--csv")) > 0;
+    if (ctx.args.size() != 1 || ctx.args[0].rfind("--", 0) == 0) {
+        throw UsageError(ctx.args.empty() ? cli_text::kMissingReturnFile
+                                          : cli_text::UnexpectedArgument(ctx.args.back()));
+    }
+    const ReturnFile file = ReadReturnFile(LoadReturnFileBytes(ctx.args[0]));
+    if (as_csv) {
+        WriteReturnCsv(file, ctx.out);
+    } else {
+        WriteReturnJson(file, ctx.out);
+    }
+    for (const ReturnProblem& problem : file.problems)
+        ctx.err << problem.Describe() << "\n";
+    return file.problems.empty() ? 0 : 3;
+}
+
 void RegisterBuiltins() {
     static bool done = false;
     if (done) return;
@@ -126,13 +146,14 @@ void RegisterBuiltins() {
     RegisterCommand("remittance", {cli_text::kRemittanceUsage, Remittance});
     RegisterCommand("paradox", {cli_text::kParadoxUsage, Paradox});
     RegisterPaymentCommands();
+    RegisterCommand("retorno", {cli_text::kRetornoUsage, Retorno});
 }
 
 void PrintHelp(std::ostream& out) {
     out << cli_text::kHelpHead;
     for (const auto& [name, command] : Commands())
         out << "  wexoboleto " << command.usage << "\n";
-    out << cli_text::kHelpTail;
+    out << cli_text::kHelpTail << cli_text::kRetornoHelp;
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 //   wexoboleto [--now YYYY-MM-DDTHH:MM:SS] fields INPUT.json
 //   wexoboleto [--now ...] remittance INPUT.json [--file-number N] [--out PATH]
 //   wexoboleto paradox FILE.DB [--json]
+//   wexoboleto retorno FILE [--csv]
 //   wexoboleto [--now ...] pdf|html|png ... (cli/print_commands.hpp)
 //
 // Exit status: 0 success; 1 an engine error (its exact message on stderr) or, from main, a
 // result that could not be written to stdout; 2 bad usage or a malformed input file (the
-// message names the place). Control characters of the data are shown escaped in every line.
+// message names the place); retorno: 1 a file that cannot be read as a return file (the
+// message names the line), 3 a file read with problems. Control characters of the data are
+// shown escaped in every line.
 #pragma once
 
 #include <functional>

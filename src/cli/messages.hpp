@@ -23,11 +23,24 @@ inline constexpr const char* kHelpTail =
     "  --version  a versão\n\n"
     "Status de saída: 0 sucesso, 1 erro do motor ou saída padrão não gravada, 2 uso ou\n"
     "entrada errados.\n";
+// --help, after kHelpTail: the return command, its statuses and the layouts it reads.
+inline constexpr const char* kRetornoHelp =
+    "\n"
+    "retorno: lê o arquivo retorno de um banco (CNAB 240 ou CNAB 400; banco e layout\n"
+    "  pelo header) e mostra as entradas em JSON ou, com --csv, uma linha por entrada.\n"
+    "  Valores com duas decimais e \".\" (\"153.75\"), datas AAAA-MM-DD. Saída 0 sem\n"
+    "  problemas, 1 quando o arquivo não pode ser lido (a mensagem indica a linha), 3\n"
+    "  quando foi lido com problemas (um por linha em stderr).\n"
+    "  Layouts lidos: CNAB 240 de Banco do Brasil, Caixa (SIGCB), Itaú e Banrisul; CNAB\n"
+    "  400 de Banco do Brasil (convênio de 7 dígitos), Bancoob, Bradesco, Itaú, Banrisul,\n"
+    "  Sicredi, HSBC, Santander e Mercantil. O retorno do Mercantil NÃO É VERIFICADO: as\n"
+    "  posições vêm de uma única fonte, sem manual do banco; confira os valores.\n";
 // The commands' lines, after "wexoboleto ".
 inline constexpr const char* kFieldsUsage = "fields ENTRADA.json";
 inline constexpr const char* kRemittanceUsage =
     "remittance ENTRADA.json [--file-number N] [--out CAMINHO]";
 inline constexpr const char* kParadoxUsage = "paradox ARQUIVO.DB [--json]";
+inline constexpr const char* kRetornoUsage = "retorno ARQUIVO [--csv]";
 inline constexpr const char* kLayoutOptions = " [--layout lPadrao|lCarne|lFatura] [--logos PASTA]";
 inline constexpr const char* kPdfUsage = "pdf ENTRADA.json --out ARQUIVO";
 inline constexpr const char* kHtmlUsage = "html ENTRADA.json --out ARQUIVO";
@@ -40,6 +53,7 @@ inline constexpr const char* kPixUsage = "pix COPIA-E-COLA";
 inline constexpr const char* kUsageHint = " (veja wexoboleto --help)";
 inline constexpr const char* kMissingInput = "falta ENTRADA.json";
 inline constexpr const char* kMissingTable = "falta ARQUIVO.DB";
+inline constexpr const char* kMissingReturnFile = "falta o ARQUIVO retorno";
 inline constexpr const char* kMissingOut = "falta --out";
 inline constexpr const char* kMissingLine = "falta a linha digitável ou o código de barras";
 inline constexpr const char* kMissingPix = "falta o texto do PIX copia e cola";

@@ -275,7 +275,7 @@ std::string LoadReturnFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;
     if (!in || !(bytes << in.rdbuf()) || in.bad()) {
-        throw Error("Não foi possível ler o arquivo retorno " + path);
+        throw Error("Não foi possível ler o arquivo retorno " + EscapeControls(path));
     }
     return bytes.str();
 }
