@@ -11,6 +11,7 @@
 #include "engine/banco_class.hpp"
 #include "engine/boleto.hpp"
 #include "engine/return_file.hpp"
+#include "engine/title_pix.hpp"
 #include "paradox/listing.hpp"
 #include "util/error.hpp"
 #include "util/paths.hpp"
@@ -55,6 +56,8 @@ int Fields(CommandContext& ctx) {
             item["BuildBarcode"] = barcode;
             item["BuildTypeableLine"] = rules.BuildTypeableLine(barcode);
             item["FormatBeneficiaryCode"] = rules.FormatBeneficiaryCode(*title);
+            // Only for a title with a PIX payload: other titles' output stays as it was.
+            if (const std::string pix = PixPayloadOf(*title); !pix.empty()) item["Pix"] = pix;
         } catch (const Error& e) {
             item = nlohmann::ordered_json{{"error", e.what()}};
             if (first_error.empty()) first_error = cli_text::AtPlace(place, e.what());

@@ -13,6 +13,7 @@
 #include "cli/json_elements.hpp"
 #include "cli/messages.hpp"
 #include "engine/boleto.hpp"
+#include "engine/title_pix.hpp"
 #include "util/date.hpp"
 #include "util/error.hpp"
 #include "util/money.hpp"
@@ -221,6 +222,7 @@ void LoadCedente(const json& v, const std::string& place, TWexoCedente& c) {
         text("Bairro", &TWexoCedente::Bairro);
         text("Cidade", &TWexoCedente::Cidade);
         text("UF", &TWexoCedente::UF);
+        text("ChavePix", &TWexoCedente::ChavePix);
         text("CEP", &TWexoCedente::CEP);
     });
 }
@@ -310,6 +312,11 @@ void LoadTitulo(const json& v, const std::string& place, TWexoBoleto& engine) {
         money("ValorDesconto", &TWexoTitulo::ValorDesconto);
         money("ValorMoraJuros", &TWexoTitulo::ValorMoraJuros);
         money("ValorIOF", &TWexoTitulo::ValorIOF);
+        // Last, so that the payload's amount is checked against the title's value.
+        r.Take("PixCopiaECola", [&](const json& x, const std::string& p) {
+            t->PixCopiaECola = Text(x, p);
+            PixPayloadOf(*t);
+        });
     });
 }
 

@@ -42,6 +42,9 @@ class TWexoCedente {
     TWexoResponEmissao ResponEmissao = TWexoResponEmissao::tbCliEmite;
     TWexoPessoa TipoInscricao = TWexoPessoa::pOutras;
     std::string UF;
+    // The beneficiary's PIX key: titles without a copia-e-cola of their own get a static PIX
+    // payload for it (see PixPayloadOf).
+    std::string ChavePix;
 
     const std::string& Agencia() const { return agencia_; }
     // A non-zero numeric agency is zero-filled (or cut) to the selected bank's AgencyWidth.

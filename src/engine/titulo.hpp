@@ -101,6 +101,9 @@ class TWexoTitulo {
     Money ValorDesconto;
     Money ValorMoraJuros;
     Money ValorIOF;
+    // The PIX payload the bank returned when it registered the title (copia e cola), printed as
+    // a QR code beside the barcode; empty when it has none.
+    std::string PixCopiaECola;
 
     TWexoBoleto& Owner() const { return *owner_; }
 

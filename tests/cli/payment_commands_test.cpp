@@ -81,5 +81,32 @@ TEST_F(PaymentCommands, APixPayloadIsCheckedAndShown) {
 )");
 }
 
+// A title carries its PIX payload: fields shows the one built for the beneficiary's key, and a
+// copia e cola of another amount is refused at its place.
+TEST_F(PaymentCommands, TitlesCarryTheirPixPayload) {
+    const auto input = [&](const std::string& title_members) {
+        return Write(R"({"TipoCobranca": "cobBradesco",
+          "Cedente": {"Nome": "Loja Um", "Cidade": "Recife", "ChavePix": "loja@example.com"},
+          "Titulos": [{"NossoNumero": "7", "Carteira": "09", "Vencimento": "2027-01-15",
+                       "ValorDocumento": 10)" +
+                     title_members + "}]}");
+    };
+    EXPECT_EQ(Run({"fields", input("")}), 0) << err.str();
+    // The CRC 23BD as an independent implementation computes it.
+    EXPECT_NE(out.str().find(R"("Pix": "00020126380014br.gov.bcb.pix0116loja@example.com52040000)"
+                             R"(5303986540510.005802BR5907LOJA UM6006RECIFE621505110000000000763)"
+                             R"(0423BD")"),
+              std::string::npos)
+        << out.str();
+
+    const std::string other_amount =
+        "00020126380014br.gov.bcb.pix0116loja@example.com520400005303986540520.005802BR5907LOJA "
+        "UM6006RECIFE621505110000000000763044CE2";
+    EXPECT_EQ(Run({"remittance", input(R"(, "PixCopiaECola": ")" + other_amount + R"(")")}), 1);
+    EXPECT_EQ(err.str(),
+              "Titulos[0].PixCopiaECola: PIX copia e cola inválido: o valor R$ 20,00 difere do "
+              "valor do título, R$ 10,00\n");
+}
+
 }  // namespace
 }  // namespace wexo

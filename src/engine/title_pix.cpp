@@ -1,0 +1,31 @@
+#include "engine/title_pix.hpp"
+
+#include "engine/boleto.hpp"
+#include "util/brcode.hpp"
+#include "util/error.hpp"
+
+namespace wexo {
+
+std::string PixPayloadOf(const TWexoTitulo& title) {
+    if (!title.PixCopiaECola.empty()) {
+        const PixPayload payload = ReadPixPayload(title.PixCopiaECola);
+        const Money value = Money::FromCents(title.ValorDocumento.Cents());
+        if (payload.amount && *payload.amount != value) {
+            throw Error("PIX copia e cola inválido: o valor " + payload.amount->FormatCurrency() +
+                        " difere do valor do título, " + value.FormatCurrency());
+        }
+        return title.PixCopiaECola;
+    }
+    const TWexoCedente& cedente = title.Owner().Cedente;
+    if (cedente.ChavePix.empty()) return {};
+    PixPayload fields;
+    fields.key = cedente.ChavePix;
+    const Money value = Money::FromCents(title.ValorDocumento.Cents());
+    if (!value.IsZero()) fields.amount = value;
+    fields.name = PixText(cedente.Nome, 25);
+    fields.city = PixText(cedente.Cidade, 15);
+    fields.txid = title.NossoNumero();
+    return BuildStaticPixPayload(fields);
+}
+
+}  // namespace wexo
