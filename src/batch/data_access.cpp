@@ -327,6 +327,23 @@ std::string LoadLogoFolder(const std::string& config_file, const std::string& pr
     return Utf8(QFileInfo(ini_path).absoluteDir().absoluteFilePath(Q(logos)));
 }
 
+AliasConnection::AliasConnection(ConnectionSettings settings)
+    : settings_(std::move(settings)), name_(UniqueConnectionName(settings_.alias)) {
+    OpenDatabase(settings_, name_);
+}
+
+AliasConnection::~AliasConnection() {
+    CloseDatabase(name_);
+}
+
+QSqlDatabase AliasConnection::Database() const {
+    return QSqlDatabase::database(Q(name_), false);
+}
+
+std::string AliasConnection::ErrorText(const QSqlError& error) const {
+    return wexo::ErrorText(error, settings_);
+}
+
 std::unique_ptr<TableCursor> OpenIntegrationTable(const ConnectionSettings& settings) {
     if (settings.driver == kParadoxDriver) {
         return std::make_unique<ParadoxTableCursor>(settings.database);

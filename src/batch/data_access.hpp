@@ -38,6 +38,7 @@
 #include "batch/table_cursor.hpp"
 #include "util/date.hpp"
 
+class QSqlDatabase;
 class QSqlError;
 class QSqlQuery;
 
@@ -72,6 +73,26 @@ ConnectionSettings LoadAlias(const std::string& alias, const std::string& config
 // that the printing component's default ("logos" beside the program) holds. Raises as LoadAlias
 // for a file AliasIni refuses.
 std::string LoadLogoFolder(const std::string& config_file, const std::string& program_folder);
+
+// An open connection to the SQL database of an alias, under a name of its own; closed when
+// destroyed. For the units that run their own statements (the return import).
+class AliasConnection {
+  public:
+    // Raises "Não foi possível abrir …" naming the alias (never its password) when the
+    // database cannot be opened; a Paradox alias is refused, since it cannot be written.
+    explicit AliasConnection(ConnectionSettings settings);
+    ~AliasConnection();
+    AliasConnection(const AliasConnection&) = delete;
+    AliasConnection& operator=(const AliasConnection&) = delete;
+
+    QSqlDatabase Database() const;
+    // The driver's text of error on one line, every password of the settings as "****".
+    std::string ErrorText(const QSqlError& error) const;
+
+  private:
+    ConnectionSettings settings_;
+    std::string name_;
+};
 
 // Opens the integration table of the alias for reading, row after row in SEQUENCIA order.
 std::unique_ptr<TableCursor> OpenIntegrationTable(const ConnectionSettings& settings);

@@ -158,6 +158,65 @@ std::string UnstoredSummary(const std::vector<std::string>& keys) {
     return text;
 }
 
+std::string ReturnImported(const std::string& file, std::size_t entries) {
+    return "Retorno " + EscapeControls(file) + " importado em " + kReturnTable + ": " +
+           (entries == 1 ? std::string("1 entrada")
+                         : GroupThousands(static_cast<std::int64_t>(entries)) + " entradas");
+}
+
+std::string ReturnCategories(const std::vector<std::pair<std::string, std::size_t>>& counts) {
+    std::string text;
+    for (const auto& [category, count] : counts)
+        text += (text.empty() ? "" : ", ") + category + " " +
+                GroupThousands(static_cast<std::int64_t>(count));
+    return "Por categoria: " + (text.empty() ? std::string("nenhuma entrada") : text);
+}
+
+std::string ReturnTotals(const std::string& paid, const std::string& credited) {
+    return "Total pago " + paid + "; total creditado " + credited;
+}
+
+std::string ReturnAlreadyImported(const std::string& file, const std::string& sha256,
+                                  std::size_t rows) {
+    return "O retorno " + EscapeControls(file) + " já foi importado (SHA-256 " + sha256 + ", " +
+           GroupThousands(static_cast<std::int64_t>(rows)) + " linhas em " + kReturnTable +
+           "): nada foi acrescentado";
+}
+
+std::string ReturnUnmatched(std::size_t line, const std::string& nosso_numero, long long rows) {
+    const std::string where =
+        "Retorno, linha " + std::to_string(line) + ": nosso número " + Quoted(nosso_numero);
+    if (rows == 0) {
+        return where + " não está no CTARECEB; importado sem DOCUMENTO e VENCTO";
+    }
+    return where + " está em " + std::to_string(rows) +
+           " linhas do CTARECEB; importado sem DOCUMENTO e VENCTO";
+}
+
+std::string ReturnProblem(std::size_t line, const std::string& message) {
+    return "Retorno, linha " + std::to_string(line) + ": " + message;
+}
+
+std::string ReturnWarningsBox(const std::vector<std::string>& warnings) {
+    std::string text =
+        "Retorno importado com " +
+        (warnings.size() == 1
+             ? std::string("1 aviso")
+             : GroupThousands(static_cast<std::int64_t>(warnings.size())) + " avisos") +
+        ":";
+    for (std::size_t i = 0; i < warnings.size() && i < kRowsInBox; ++i)
+        text += "\r\n" + warnings[i];
+    if (warnings.size() > kRowsInBox) {
+        text +=
+            "\r\ne mais " + GroupThousands(static_cast<std::int64_t>(warnings.size() - kRowsInBox));
+    }
+    return text;
+}
+
+std::string ReturnNotImported(const std::string& file, const std::string& reason) {
+    return "Retorno " + EscapeControls(file) + " não importado: " + reason;
+}
+
 std::string BankChoice(int number, const std::string& name) {
     return ZeroPadInt(3, number) + " - " + name;
 }

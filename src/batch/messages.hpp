@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wexo::batch_text {
@@ -143,6 +144,30 @@ std::string FileSaved(const std::string& what, const std::string& path);
 inline constexpr const char* kListCleared = "Lista de boletos zerada.";
 inline constexpr const char* kPrinted = "Boletos enviados para a impressão.";
 
+// The import of a return file (--retorno). file is the file's name as given.
+// "Retorno CB150301.RET importado em WEXO_RETORNO: 12 entradas".
+std::string ReturnImported(const std::string& file, std::size_t entries);
+// "Por categoria: liquidação 5, entrada confirmada 4" (the categories with entries, in the
+// given order); "Por categoria: nenhuma entrada" when there is none.
+std::string ReturnCategories(const std::vector<std::pair<std::string, std::size_t>>& counts);
+// "Total pago R$ 1.234,56; total creditado R$ 1.200,00".
+std::string ReturnTotals(const std::string& paid, const std::string& credited);
+// A file whose SHA-256 the table already holds: nothing was added.
+std::string ReturnAlreadyImported(const std::string& file, const std::string& sha256,
+                                  std::size_t rows);
+// An entry whose nosso número no CTARECEB row (rows 0) or several (rows > 1) has.
+std::string ReturnUnmatched(std::size_t line, const std::string& nosso_numero, long long rows);
+// A problem the reader found in the file (a total that disagrees, a field that is not a
+// number), imported anyway.
+std::string ReturnProblem(std::size_t line, const std::string& message);
+// The warning box after an import with warnings: the first ones and a count of the rest.
+std::string ReturnWarningsBox(const std::vector<std::string>& warnings);
+// Why nothing was imported.
+std::string ReturnNotImported(const std::string& file, const std::string& reason);
+inline constexpr const char* kReturnTable = "WEXO_RETORNO";
+inline constexpr const char* kReturnWithManual =
+    "--retorno não combina com --manual; use o comando \"Importar retorno\" da janela";
+
 // The run log's own lines.
 std::string LogStart(const std::string& version, const std::string& folder);
 std::string LogEnd(int status);
@@ -167,6 +192,11 @@ inline constexpr const char* kHelp =
     "  --headless     sem janela: as mensagens viram linhas na saída padrão e na saída de\n"
     "                 erros, e os boletos vão para o arquivo PDF (automático sem tela)\n"
     "  --manual       abre a janela com os campos e os comandos; não executa o lote\n"
+    "  --retorno ARQUIVO  importa o arquivo retorno do banco na tabela WEXO_RETORNO do\n"
+    "                 alias AUTOMACAO (criada se faltar), cada entrada com o DOCUMENTO e o\n"
+    "                 VENCTO do CTARECEB de mesmo NOSSO_NRO; o arquivo inteiro numa\n"
+    "                 transação, ou nada; o mesmo arquivo (mesmo SHA-256) não é importado\n"
+    "                 duas vezes. Valores em centavos, sem ponto flutuante. Não gera remessa\n"
     "  --allow-unmatched  grava a remessa ou imprime os boletos mesmo quando algum nosso\n"
     "                 número não pôde ser gravado no CTARECEB (o status continua 3)\n"
     "  --repetir-remessa  gera a remessa mesmo quando a pasta remessa já tem uma do mesmo\n"
@@ -182,7 +212,9 @@ inline constexpr const char* kHelp =
     "não pode ser gravada), 2 opções erradas, 3 algum nosso número não foi gravado no\n"
     "CTARECEB (avisos na saída de erros); então nenhuma remessa é gravada e nada é\n"
     "impresso, a menos que --allow-unmatched; 4 cancelado na janela (nada vai ao banco nem à\n"
-    "impressora; os nossos números já gravados no CTARECEB continuam gravados).\n\n"
+    "impressora; os nossos números já gravados no CTARECEB continuam gravados).\n"
+    "Com --retorno: 0 importado (ou já importado antes), 1 nada foi importado (mensagem de\n"
+    "erro), 3 importado com avisos (nosso número fora do CTARECEB, problemas do arquivo).\n\n"
     "Cada execução acrescenta suas mensagens a wexoboleto-batch.log na pasta do programa\n"
     "(acima de 2 MB o arquivo passa a wexoboleto-batch.log.1).\n";
 

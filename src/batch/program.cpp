@@ -20,6 +20,7 @@
 
 #include "batch/frm_demo.hpp"
 #include "batch/messages.hpp"
+#include "batch/return_import.hpp"
 #include "batch/run_log.hpp"
 #include "batch/user_interface.hpp"
 #include "print/qt_setup.hpp"
@@ -46,6 +47,7 @@ struct Options {
     std::string config_file;
     std::string folder;
     std::string now;
+    std::string return_file;  // --retorno: import it instead of running the batch
 };
 
 class UsageError : public std::runtime_error {
@@ -84,6 +86,8 @@ Options ParseOptions(int argc, char** argv) {
             o.folder = value();
         } else if (a == "--now") {
             o.now = value();
+        } else if (a == "--retorno") {
+            o.return_file = value();
         } else {
             throw UsageError(batch_text::UnknownOption(a));
         }
@@ -182,6 +186,9 @@ int RunBatchProgram(int argc, char** argv) {
         if (options.headless && options.manual) {
             throw UsageError(batch_text::kManualNeedsDisplay);
         }
+        if (options.manual && !options.return_file.empty()) {
+            throw UsageError(batch_text::kReturnWithManual);
+        }
         settings.program_folder = ProgramFolder(options.folder);
         settings.config_file = options.config_file;
         settings.manual = options.manual;
@@ -213,8 +220,18 @@ int RunBatchProgram(int argc, char** argv) {
         logged = MakeLoggingInterface(*ui, *log);
         log->Append(batch_text::LogStart(WEXO_VERSION, settings.program_folder));
     }
-    QPointer<TfrmDemo> window = new TfrmDemo(settings, logged ? *logged : *ui);
     int status = kExitSuccess;
+    if (!options.return_file.empty()) {
+        status = RunReturnImport(options.return_file, settings.config_file, settings.program_folder,
+                                 *settings.clock, *logged);
+        if (status == kExitSuccess && !ui->OutputError().empty()) status = kExitFailure;
+        log->Append(batch_text::LogEnd(status));
+        if (!log->Failure().empty()) {
+            std::cerr << batch_text::LogFailed(log->Path(), log->Failure()) << std::endl;
+        }
+        return Flushed(status);
+    }
+    QPointer<TfrmDemo> window = new TfrmDemo(settings, logged ? *logged : *ui);
     if (options.headless) {
         window->FormShow();
         status = window->ExitStatus();

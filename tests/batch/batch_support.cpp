@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -212,6 +213,45 @@ std::vector<ErpRow> ReadErp(const std::string& file) {
     return out;
 }
 
+TableRows ReadReturnTable(QSqlDatabase& db) {
+    TableRows rows;
+    QSqlQuery q(db);
+    Exec(q, QStringLiteral("select * from WEXO_RETORNO order by ARQUIVO, LINHA"));
+    while (q.next()) {
+        const QSqlRecord record = q.record();
+        std::vector<std::string> row;
+        for (int i = 0; i < record.count(); ++i) {
+            const QVariant v = q.value(i);
+            if (v.isNull()) {
+                row.push_back("(null)");
+            } else if (record.fieldName(i).compare("IMPORTADO_EM", Qt::CaseInsensitive) == 0) {
+                row.push_back(U(v.toDateTime().toString(Qt::ISODate)));
+            } else if (v.typeId() == QMetaType::QDate) {
+                row.push_back(U(v.toDate().toString(Qt::ISODate)));
+            } else {
+                row.push_back(U(v.toString()));
+            }
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TableRows ReadReturnTable(const std::string& file) {
+    EnsureApplication();
+    TableRows rows;
+    const QString name = QStringLiteral("test-return-") + Q(file);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(Q(file));
+        if (!db.open()) throw std::runtime_error("cannot open " + file);
+        rows = ReadReturnTable(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
 namespace {
 
 // How the program's standard output is given to it.
@@ -344,8 +384,9 @@ std::string RandomPassword() {
 }
 
 RunResult RunBatchWithPassword(const std::string& folder, const std::string& password,
-                               const std::string& server_password) {
-    const RunResult r = RunBatch(folder, {}, {{kPasswordVariable, password}});
+                               const std::string& server_password,
+                               const std::vector<std::string>& extra) {
+    const RunResult r = RunBatch(folder, extra, {{kPasswordVariable, password}});
     for (const std::string& secret : {password, server_password}) {
         EXPECT_EQ(r.out.find(secret), std::string::npos);
         EXPECT_EQ(r.err.find(secret), std::string::npos);

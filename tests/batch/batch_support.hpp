@@ -61,6 +61,13 @@ void FillDatabase(QSqlDatabase& db, const std::vector<Row>& rows, const std::vec
                   const QString& real_type, const QString& text_type = QStringLiteral("TEXT"));
 std::vector<ErpRow> ReadErp(QSqlDatabase& db);
 
+// WEXO_RETORNO ordered by ARQUIVO and LINHA, each row its columns in table order as text:
+// dates "yyyy-mm-dd", times "yyyy-mm-ddThh:mm:ss", a null column "(null)". On an open
+// connection, or on the SQLite file.
+using TableRows = std::vector<std::vector<std::string>>;
+TableRows ReadReturnTable(QSqlDatabase& db);
+TableRows ReadReturnTable(const std::string& file);
+
 struct RunResult {
     int status = -1;
     std::string out;
@@ -81,7 +88,8 @@ inline constexpr const char* kLocalIntegrationTable =
     "[AUTOMACAO]\nDriver=QSQLITE\nDatabase=automacao.sqlite\n\n";
 std::string RandomPassword();
 RunResult RunBatchWithPassword(const std::string& folder, const std::string& password,
-                               const std::string& server_password);
+                               const std::string& server_password,
+                               const std::vector<std::string>& extra = {});
 
 // As RunBatch, with standard output written to stdout_file ("/dev/full": a full disk), or
 // closed when stdout_file is empty.

@@ -11,6 +11,7 @@
 
 #include "batch_support.hpp"
 #include "database_server.hpp"
+#include "support/return_files.hpp"
 
 namespace wexo::test {
 namespace {
@@ -43,6 +44,16 @@ class ServerContract : public ::testing::TestWithParam<ServerKind> {
         FillServer(*server, rows, erp);
     }
     std::vector<ErpRow> ServerErp() { return ReadServerErp(*server); }
+    TableRows ServerReturnTable() {
+        TableRows rows;
+        {
+            QSqlDatabase db = server->Connect(QStringLiteral("server-return"));
+            EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+            rows = ReadReturnTable(db);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("server-return"));
+        return rows;
+    }
 
     // Both tables on the server, or only CTARECEB there (the integration table in SQLite).
     void WriteIni(bool integration_table_on_server) {
@@ -53,8 +64,8 @@ class ServerContract : public ::testing::TestWithParam<ServerKind> {
     }
 
     // Whatever happens, no password is written anywhere.
-    RunResult Run(const std::string& password) {
-        return RunBatchWithPassword(folder.path(), password, server->Password());
+    RunResult Run(const std::string& password, const std::vector<std::string>& extra = {}) {
+        return RunBatchWithPassword(folder.path(), password, server->Password(), extra);
     }
 
     std::string Remessa() const { return folder.File("remessa"); }
@@ -227,6 +238,32 @@ TEST_P(ServerContract, AFailedLoginNeverShowsThePassword) {
     EXPECT_NE(table_refused.err.find(server->RefusedLoginText()), std::string::npos)
         << table_refused.err;
     EXPECT_EQ(FilesIn(Remessa()), std::vector<std::string>{});
+}
+
+// A return file imported on the server holds there exactly the rows it holds in SQLite (whose
+// values the SQLite tests pin): the table created on the server, each entry matched to CTARECEB
+// there; the second import adds nothing.
+TEST_P(ServerContract, AReturnFileImportsOnTheServerAsOnSqlite) {
+    const std::vector<ErpRow> erp = {{"NF-1001/1", "2025-03-10", "0000000101", "0000000101"}};
+    Fill({}, erp);
+    WriteIni(true);
+    const std::string file = folder.File("CB150301.RET");
+    WriteBytes(file, ExampleReturnFile("bb_240.ret"));
+    TempFolder local;
+    CreateDatabase(local.File("automacao.sqlite"), {}, erp);
+    const RunResult on_sqlite = RunBatch(local.path(), {"--retorno", file});
+    ASSERT_EQ(on_sqlite.status, 3) << on_sqlite.err;
+    const TableRows expected = ReadReturnTable(local.File("automacao.sqlite"));
+    ASSERT_EQ(expected.size(), 2u);
+
+    RunResult run = Run(server->Password(), {"--retorno", file});
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(Lines(run.out), Lines(on_sqlite.out));
+    EXPECT_EQ(ServerReturnTable(), expected);
+
+    run = Run(server->Password(), {"--retorno", file});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ServerReturnTable(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerContract,
