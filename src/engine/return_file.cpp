@@ -1,9 +1,10 @@
 #include "engine/return_file.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 #include <stdexcept>
 
 #include "engine/banco_class.hpp"
@@ -11,6 +12,7 @@
 #include "util/cp1252.hpp"
 #include "util/error.hpp"
 #include "util/paths.hpp"
+#include "util/system_error.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
@@ -272,12 +274,22 @@ ReturnFile ReadReturnFile(std::string_view bytes) {
 }
 
 std::string LoadReturnFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    if (!in || !(bytes << in.rdbuf()) || in.bad()) {
-        throw Error("Não foi possível ler o arquivo retorno " + EscapeControls(path));
-    }
-    return bytes.str();
+    const auto refuse = [&path](int error) {
+        throw Error("Não foi possível ler o arquivo retorno " + EscapeControls(path) + ": " +
+                    SystemErrorText(error));
+    };
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) refuse(errno);
+    std::string bytes;
+    std::array<char, 1 << 16> buffer;
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;)
+        bytes.append(buffer.data(), n);
+    // A folder opens, and fails at the first read.
+    const int error = std::ferror(file) != 0 ? errno : 0;
+    std::fclose(file);
+    if (error != 0) refuse(error);
+    return bytes;
 }
 
 ReturnFile TWexoBoleto::ReadReturn() {

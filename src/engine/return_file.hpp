@@ -187,7 +187,8 @@ class ReturnRecord {
 // amounts read from a file.
 void AddTo(Money& total, Money value);
 
-// The bytes of the file at path; raises "Não foi possível ler o arquivo retorno <path>".
+// The bytes of the file at path; raises "Não foi possível ler o arquivo retorno <path>: <the
+// system's reason>".
 std::string LoadReturnFileBytes(const std::string& path);
 
 // Reads a return file of any bank and layout the system knows, choosing the bank by the code

@@ -2,10 +2,12 @@
 // and a file that cannot be read (exit 1, the message names the line).
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "support/cli_fixture.hpp"
 #include "support/return_files.hpp"
+#include "util/system_error.hpp"
 
 namespace wexo::test {
 namespace {
@@ -137,10 +139,12 @@ TEST_F(RetornoCli, UnreadableFilesExitOneNamingTheLine) {
 
     const std::string missing = (folder / "FALTA.RET").string();
     EXPECT_EQ(Run({"retorno", missing}), 1);
-    EXPECT_EQ(err.str(), "Não foi possível ler o arquivo retorno " + missing + "\n");
+    EXPECT_EQ(err.str(), "Não foi possível ler o arquivo retorno " + missing + ": " +
+                             SystemErrorText(ENOENT) + "\n");
     EXPECT_EQ(Run({"retorno", (folder / "a\nb.RET").string()}), 1);
-    EXPECT_EQ(err.str(),
-              "Não foi possível ler o arquivo retorno " + (folder / "a\\nb.RET").string() + "\n");
+    EXPECT_EQ(err.str(), "Não foi possível ler o arquivo retorno " +
+                             (folder / "a\\nb.RET").string() + ": " + SystemErrorText(ENOENT) +
+                             "\n");
 
     EXPECT_EQ(Run({"retorno"}), 2);
     EXPECT_EQ(Run({"retorno", "a", "b"}), 2);

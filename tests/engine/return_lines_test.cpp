@@ -3,6 +3,7 @@
 // totals that disagree are problems beside the entries.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "support/return_files.hpp"
 #include "util/cp1252.hpp"
 #include "util/error.hpp"
+#include "util/system_error.hpp"
 
 namespace wexo::test {
 namespace {
@@ -176,7 +178,13 @@ TEST_F(EngineReturnFile, TheEngineReadsItsReturnFileWithTheSelectedBank) {
 
     engine.SetNomeArqRetorno("FALTA.RET");
     EXPECT_EQ(EngineReadError(), "Não foi possível ler o arquivo retorno " +
-                                     (folder / "retorno" / "FALTA.RET").string());
+                                     (folder / "retorno" / "FALTA.RET").string() + ": " +
+                                     SystemErrorText(ENOENT));
+    engine.SetNomeArqRetorno("PASTA.RET");
+    std::filesystem::create_directories(folder / "retorno" / "PASTA.RET");
+    EXPECT_EQ(EngineReadError(), "Não foi possível ler o arquivo retorno " +
+                                     (folder / "retorno" / "PASTA.RET").string() + ": " +
+                                     SystemErrorText(EISDIR));
 }
 
 }  // namespace
