@@ -20,9 +20,13 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 
+#include "batch/data_access.hpp"
 #include "batch/messages.hpp"
+#include "batch/return_import.hpp"
 #include "batch/user_interface.hpp"
+#include "util/paths.hpp"
 #include "util/text.hpp"
 
 namespace wexo {
@@ -281,6 +285,8 @@ void TfrmDemo::BuildManualView() {
         {"Incluir Vários Boletos", &TfrmDemo::Button5Click, true},
         {"Gerar Remessa", &TfrmDemo::Button6Click, true},
         {"Imprimir", &TfrmDemo::Button7Click, true},
+        // The file names its bank.
+        {batch_text::kImportReturn, &TfrmDemo::Button8Click, false},
     };
     auto* panel = new QHBoxLayout;
     int number = 1;
@@ -412,6 +418,26 @@ void TfrmDemo::Button6Click() {
 void TfrmDemo::Button7Click() {
     WexoBoleto1.Print();
     done_ = batch_text::kPrinted;
+}
+
+void TfrmDemo::Button8Click() {
+    std::optional<std::string> path =
+        ui_.ChooseFile(batch_text::kImportReturn, WexoBoleto1.DirArqRetorno());
+    if (!path && !WexoBoleto1.NomeArqRetorno().empty()) {
+        path = NativePath(JoinPath(WexoBoleto1.DirArqRetorno(), WexoBoleto1.NomeArqRetorno()));
+    }
+    if (!path) {
+        done_ = batch_text::kNoReturnFile;
+        return;
+    }
+    const ReturnImport import = ImportReturnFile(
+        *path, LoadAlias(kIntegrationAlias, settings_.config_file, settings_.program_folder),
+        LoadAlias(kErpAlias, settings_.config_file, settings_.program_folder), *settings_.clock);
+    ReportReturnImport(import, ui_);
+    done_ = import.already_imported
+                ? batch_text::ReturnAlreadyImported(import.file_name, import.sha256,
+                                                    static_cast<std::size_t>(import.rows_before))
+                : batch_text::ReturnImported(import.file_name, import.file.entries.size()) + ".";
 }
 
 void TfrmDemo::FormKeyPress(int key) {

@@ -3,7 +3,7 @@
 // It owns one boleto engine and one printing component, linked, with the program's stored
 // settings, and the staging fields. Showing it runs the batch over the integration table once
 // (BitBtn1Click), which BatchRun does: the window's event handlers only forward to it. In
-// manual mode the staging fields and the seven command buttons are on view instead and nothing
+// manual mode the staging fields and the eight command buttons are on view instead and nothing
 // runs by itself.
 #pragma once
 
@@ -61,6 +61,9 @@ class TfrmDemo : public QWidget, public StagingFields {
     void Button5Click();
     void Button6Click();
     void Button7Click();
+    // Imports a return file into WEXO_RETORNO: the one chosen in the dialog, or, with nobody
+    // to ask, the engine's DirArqRetorno + NomeArqRetorno.
+    void Button8Click();
     void AtualizaDados(const std::string& documento, const std::string& vencimento,
                        const std::string& nosso_numero);
     void FormKeyPress(int key);

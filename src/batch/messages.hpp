@@ -165,6 +165,11 @@ std::string ReturnWarningsBox(const std::vector<std::string>& warnings);
 // Why nothing was imported.
 std::string ReturnNotImported(const std::string& file, const std::string& reason);
 inline constexpr const char* kReturnTable = "WEXO_RETORNO";
+// The manual window's command: its dialog, and its status line when no file was chosen.
+inline constexpr const char* kImportReturn = "Importar Retorno";
+inline constexpr const char* kReturnFileFilter =
+    "Arquivos retorno (*.ret *.RET *.crt *.CRT *.txt *.TXT);;Todos os arquivos (*)";
+inline constexpr const char* kNoReturnFile = "Nenhum arquivo retorno escolhido.";
 inline constexpr const char* kReturnWithManual =
     "--retorno não combina com --manual; use o comando \"Importar retorno\" da janela";
 

@@ -30,6 +30,10 @@ class LoggingInterface : public UserInterface {
                                         const std::string& default_text) override {
         return inner_.InputBox(title, prompt, default_text);
     }
+    std::optional<std::string> ChooseFile(const std::string& title,
+                                          const std::string& folder) override {
+        return inner_.ChooseFile(title, folder);
+    }
     void Warning(const std::string& text) override {
         log_.Append("aviso: " + text);
         inner_.Warning(text);

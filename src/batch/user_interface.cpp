@@ -1,5 +1,6 @@
 #include "batch/user_interface.hpp"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -69,6 +70,13 @@ class WidgetInterface : public HeadlessInterface {
     }
     void WarningBox(const std::string& text) override {
         QMessageBox::warning(parent_, QString(), Display(text), QMessageBox::Ok);
+    }
+    std::optional<std::string> ChooseFile(const std::string& title,
+                                          const std::string& folder) override {
+        const QString path = QFileDialog::getOpenFileName(
+            parent_, Q(title), Q(folder), QString::fromUtf8(batch_text::kReturnFileFilter));
+        if (path.isEmpty()) return std::nullopt;
+        return path.toUtf8().toStdString();
     }
     std::optional<std::string> InputBox(const std::string& title, const std::string& prompt,
                                         const std::string& default_text) override {

@@ -23,6 +23,14 @@ class UserInterface {
     // An input box; empty when the person cancels. Headless there is nobody to ask: empty.
     virtual std::optional<std::string> InputBox(const std::string& title, const std::string& prompt,
                                                 const std::string& default_text) = 0;
+    // A file to open, chosen in a dialog that starts in folder; empty when the person cancels.
+    // Headless there is nobody to ask: empty.
+    virtual std::optional<std::string> ChooseFile(const std::string& title,
+                                                  const std::string& folder) {
+        (void)title;
+        (void)folder;
+        return std::nullopt;
+    }
     // A warning that needs no answer (a failed ERP write-back): always one line on stderr,
     // "aviso: " and the text.
     virtual void Warning(const std::string& text) = 0;

@@ -9,12 +9,14 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
 #include "batch/frm_demo.hpp"
 #include "batch/user_interface.hpp"
 #include "batch_support.hpp"
+#include "support/return_files.hpp"
 
 namespace wexo::test {
 namespace {
@@ -315,6 +317,32 @@ TEST_F(ManualWindow, EachCommandRunsWithABankChosenAndSaysWhyWhenItCannot) {
     Click(window, 7);
     EXPECT_EQ(Status(window), "\"Imprimir\" não foi feito: Lista de Boletos está vazia");
     EXPECT_EQ(ErrorLines(err.str()), std::vector<std::string>{"Lista de Boletos está vazia"});
+}
+
+// "Importar Retorno" with nobody to ask imports the engine's DirArqRetorno + NomeArqRetorno
+// into WEXO_RETORNO, once; with no name set it says so and imports nothing.
+TEST_F(ManualWindow, ImportsTheEnginesReturnFileOnce) {
+    TfrmDemo window(settings, *ui);
+    CreateDatabase(folder.File("automacao.sqlite"), {},
+                   {{"NF-1001/1", "2025-03-10", "0000000101", "0000000101"},
+                    {"NF-1002/1", "2025-04-30", "0000000102", "0000000102"}});
+    Click(window, 8);
+    EXPECT_EQ(Status(window), "Nenhum arquivo retorno escolhido.");
+
+    std::filesystem::create_directories(folder.File("retorno"));
+    WriteBytes(folder.File("retorno/CB150301.RET"), ExampleReturnFile("bb_240.ret"));
+    window.WexoBoleto1.SetNomeArqRetorno("CB150301.RET");
+    Click(window, 8);
+    EXPECT_EQ(Status(window), "Retorno CB150301.RET importado em WEXO_RETORNO: 2 entradas.");
+    EXPECT_EQ(Lines(out.str()), (std::vector<std::string>{
+                                    "Retorno CB150301.RET importado em WEXO_RETORNO: 2 entradas",
+                                    "Por categoria: entrada confirmada 1, liquidação 1",
+                                    "Total pago R$ 153,75; total creditado R$ 151,25"}));
+    Click(window, 8);
+    EXPECT_TRUE(Status(window).starts_with("O retorno CB150301.RET já foi importado"))
+        << Status(window);
+    EXPECT_EQ(ReadReturnTable(folder.File("automacao.sqlite")).size(), 2u);
+    EXPECT_EQ(ErrorLines(err.str()), std::vector<std::string>{});
 }
 
 }  // namespace
