@@ -28,7 +28,7 @@ std::string TWexoBancoBrasil::RemittanceHeader240(std::int32_t file_number) {
     const DateTime now = Now();
     const std::string carteira =
         Engine().ListadeBoletos.Empty() ? std::string() : Engine().ListadeBoletos[0].Carteira();
-    FixedRecord file("BB CNAB 240 file header", 240);
+    FixedRecord file("BB CNAB 240 header de arquivo", 240);
     file.Lit(1, 3, "001")
         .Lit(4, 7, "0000")
         .Lit(8, 8, "0")
@@ -61,7 +61,7 @@ std::string TWexoBancoBrasil::RemittanceHeader240(std::int32_t file_number) {
         .Lit(226, 228, "000")
         .Spaces(229, 240);
 
-    FixedRecord lot("BB CNAB 240 lot header", 240);
+    FixedRecord lot("BB CNAB 240 header de lote", 240);
     lot.Lit(1, 3, "001")
         .Lit(4, 7, "0001")
         .Lit(8, 8, "1")
@@ -101,7 +101,7 @@ std::string TWexoBancoBrasil::SegmentP(TWexoTitulo& t) {
     const std::int64_t i = TitleIndex(t);
     const bool discount = t.ValorDesconto > Money();
     const char* discount_code = !discount ? "0" : (t.DataDesconto.Serial() > 0 ? "1" : "4");
-    FixedRecord r("BB CNAB 240 segment P", 240);
+    FixedRecord r("BB CNAB 240 segmento P", 240);
     r.Lit(1, 3, "001")
         .Lit(4, 7, "0001")
         .Lit(8, 8, "3")
@@ -149,7 +149,7 @@ std::string TWexoBancoBrasil::SegmentP(TWexoTitulo& t) {
 std::string TWexoBancoBrasil::SegmentQ(TWexoTitulo& t) {
     const TWexoSacado& s = t.Sacado;
     const std::int64_t i = TitleIndex(t);
-    FixedRecord r("BB CNAB 240 segment Q", 240);
+    FixedRecord r("BB CNAB 240 segmento Q", 240);
     r.Lit(1, 3, "001")
         .Lit(4, 7, "0001")
         .Lit(8, 8, "3")
@@ -176,7 +176,7 @@ std::string TWexoBancoBrasil::SegmentQ(TWexoTitulo& t) {
 
 std::string TWexoBancoBrasil::RemittanceTrailer240(TRemittanceLines& lines) {
     const std::int64_t n = static_cast<std::int64_t>(lines.size());
-    FixedRecord lot("BB CNAB 240 lot trailer", 240);
+    FixedRecord lot("BB CNAB 240 trailer de lote", 240);
     lot.Lit(1, 3, "001")
         .Lit(4, 7, "0001")
         .Lit(8, 8, "5")
@@ -185,7 +185,7 @@ std::string TWexoBancoBrasil::RemittanceTrailer240(TRemittanceLines& lines) {
         .Zeros(24, 115)
         .Spaces(116, 123)
         .Spaces(124, 240);
-    FixedRecord file("BB CNAB 240 file trailer", 240);
+    FixedRecord file("BB CNAB 240 trailer de arquivo", 240);
     file.Lit(1, 3, "001")
         .Lit(4, 7, "9999")
         .Lit(8, 8, "9")

@@ -123,7 +123,7 @@ std::string TWexoBancoBrasil::TitleRecord400(TWexoTitulo& t) {
     const std::string convenio = Trim(c.Convenio);
     const std::int64_t i = TitleIndex(t);
     const Instructions instructions = InstructionsOf(t);
-    FixedRecord r("BB CNAB 400 title record", 400);
+    FixedRecord r("BB CNAB 400 registro do título", 400);
     if (IsLongConvenio(c)) {
         r.Lit(1, 1, "7")
             .Lit(2, 3, BeneficiaryKind(c))
@@ -192,7 +192,7 @@ std::string TWexoBancoBrasil::TitleRecord400(TWexoTitulo& t) {
 
 std::string TWexoBancoBrasil::FineRecord400(TWexoTitulo& t) {
     const bool fine = t.PercentualMulta > 0;
-    FixedRecord r("BB CNAB 400 fine record", 400);
+    FixedRecord r("BB CNAB 400 registro de multa", 400);
     r.Lit(1, 1, "5")
         .Lit(2, 3, "99")
         .Lit(4, 4, fine ? "2" : "9")

@@ -45,7 +45,7 @@ std::string TWexoBancoob::RemittanceDetail400(TWexoTitulo& t) {
     const TWexoCedente& c = Cedente();
     const TWexoSacado& s = t.Sacado;
     const std::int64_t i = TitleIndex(t);
-    FixedRecord r("Bancoob CNAB 400 title record", 400);
+    FixedRecord r("Bancoob CNAB 400 registro do título", 400);
     r.Lit(1, 1, "1")
         .Lit(2, 3, PersonKind400(c.TipoInscricao))
         .Num(4, 17, DigitsOnly(c.CNPJCPF()))

@@ -71,7 +71,7 @@ bool IsSegmentP(std::string_view record) {
 std::string TWexoBanrisul::RemittanceHeader240(std::int32_t file_number) {
     const TWexoCedente& c = Cedente();
     const DateTime now = Now();
-    FixedRecord file("Banrisul CNAB 240 file header", 240);
+    FixedRecord file("Banrisul CNAB 240 header de arquivo", 240);
     file.Lit(1, 3, "041")
         .Lit(4, 7, "0000")
         .Lit(8, 8, "0")
@@ -95,7 +95,7 @@ std::string TWexoBanrisul::RemittanceHeader240(std::int32_t file_number) {
         .Lit(167, 171, "00000")
         .Spaces(172, 240);
 
-    FixedRecord lot("Banrisul CNAB 240 lot header", 240);
+    FixedRecord lot("Banrisul CNAB 240 header de lote", 240);
     lot.Lit(1, 3, "041")
         .Lit(4, 7, "0001")
         .Lit(8, 8, "1")
@@ -135,7 +135,7 @@ std::int32_t TWexoBanrisul::DetailRecordCount(TWexoLayoutRemessa layout,
 }
 
 std::string TWexoBanrisul::SegmentP(TWexoTitulo& t) {
-    FixedRecord r("Banrisul CNAB 240 segment P", 240);
+    FixedRecord r("Banrisul CNAB 240 segmento P", 240);
     r.Lit(1, 8, "04100013")
         .Lit(9, 13, kSequencePlaceholder)
         .Lit(14, 15, "P ")
@@ -171,7 +171,7 @@ std::string TWexoBanrisul::SegmentP(TWexoTitulo& t) {
 
 std::string TWexoBanrisul::SegmentQ(TWexoTitulo& t) {
     const TWexoSacado& s = t.Sacado;
-    FixedRecord r("Banrisul CNAB 240 segment Q", 240);
+    FixedRecord r("Banrisul CNAB 240 segmento Q", 240);
     r.Lit(1, 8, "04100013")
         .Lit(9, 13, kSequencePlaceholder)
         .Lit(14, 15, "Q ")
@@ -192,7 +192,7 @@ std::string TWexoBanrisul::SegmentQ(TWexoTitulo& t) {
 }
 
 std::string TWexoBanrisul::SegmentR(TWexoTitulo& t) {
-    FixedRecord r("Banrisul CNAB 240 segment R", 240);
+    FixedRecord r("Banrisul CNAB 240 segmento R", 240);
     r.Lit(1, 8, "04100013")
         .Lit(9, 13, kSequencePlaceholder)
         .Lit(14, 15, "R ")
@@ -228,7 +228,7 @@ std::string TWexoBanrisul::RemittanceTrailer240(TRemittanceLines& lines) {
     const std::int64_t titles = TitleCount240(lines);
     const std::int64_t segments = sequence - 1;
 
-    FixedRecord lot("Banrisul CNAB 240 lot trailer", 240);
+    FixedRecord lot("Banrisul CNAB 240 trailer de lote", 240);
     lot.Lit(1, 8, "04100015")
         .Spaces(9, 17)
         .Num(18, 23, segments + 2)
@@ -236,7 +236,7 @@ std::string TWexoBanrisul::RemittanceTrailer240(TRemittanceLines& lines) {
         .Num(30, 46, total_cents)
         .Zeros(47, 123)
         .Spaces(124, 240);
-    FixedRecord file("Banrisul CNAB 240 file trailer", 240);
+    FixedRecord file("Banrisul CNAB 240 trailer de arquivo", 240);
     file.Lit(1, 8, "04199999")
         .Spaces(9, 17)
         .Lit(18, 23, "000001")

@@ -42,7 +42,7 @@ std::string TWexoBanrisul::RemittanceHeader400(std::int32_t) {
 std::string TWexoBanrisul::RemittanceDetail400(TWexoTitulo& t) {
     const TWexoCedente& c = Cedente();
     const TWexoSacado& s = t.Sacado;
-    FixedRecord r("Banrisul CNAB 400 detail", 400);
+    FixedRecord r("Banrisul CNAB 400 detalhe", 400);
     r.Lit(1, 1, "1")
         .Spaces(2, 17)
         .Num(18, 30, BeneficiaryId(c))

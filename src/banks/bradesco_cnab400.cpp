@@ -38,7 +38,7 @@ std::string TWexoBancoBradesco::RemittanceHeader400(std::int32_t file_number) {
 std::string TWexoBancoBradesco::RemittanceDetail400(TWexoTitulo& t) {
     const TWexoCedente& c = Cedente();
     const TWexoSacado& s = t.Sacado;
-    FixedRecord r("Bradesco CNAB 400 detail", 400);
+    FixedRecord r("Bradesco CNAB 400 detalhe", 400);
     r.Lit(1, 1, "1")
         .Lit(2, 20, "0000000000000000000")
         .Lit(21, 21, "0")

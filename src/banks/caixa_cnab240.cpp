@@ -35,7 +35,7 @@ std::string Ddmmyyyy(Date date) {
 std::string TWexoCaixaEconomica::RemittanceHeader240(std::int32_t file_number) {
     const TWexoCedente& c = Cedente();
     const DateTime now = Now();
-    FixedRecord file("Caixa CNAB 240 file header", 240);
+    FixedRecord file("Caixa CNAB 240 header de arquivo", 240);
     file.Lit(1, 3, "104")
         .Lit(4, 7, "0000")
         .Lit(8, 8, "0")
@@ -61,7 +61,7 @@ std::string TWexoCaixaEconomica::RemittanceHeader240(std::int32_t file_number) {
         .Alpha(192, 211, "REMESSA-PRODUCAO")
         .Spaces(212, 240);
 
-    FixedRecord lot("Caixa CNAB 240 lot header", 240);
+    FixedRecord lot("Caixa CNAB 240 header de lote", 240);
     lot.Lit(1, 3, "104")
         .Lit(4, 7, "0001")
         .Lit(8, 8, "1")
@@ -99,7 +99,7 @@ std::string TWexoCaixaEconomica::SegmentP(TWexoTitulo& t) {
     const std::string m = ComposeCaixaNossoNumero(t);
     const bool interest = t.ValorMoraJuros > Money();
     const bool discount = t.ValorDesconto > Money();
-    FixedRecord r("Caixa CNAB 240 segment P", 240);
+    FixedRecord r("Caixa CNAB 240 segmento P", 240);
     r.Lit(1, 3, "104")
         .Lit(4, 7, "0001")
         .Lit(8, 8, "3")
@@ -149,7 +149,7 @@ std::string TWexoCaixaEconomica::SegmentP(TWexoTitulo& t) {
 std::string TWexoCaixaEconomica::SegmentQ(TWexoTitulo& t) {
     const TWexoSacado& s = t.Sacado;
     const std::int64_t i = TitleIndex(t);
-    FixedRecord r("Caixa CNAB 240 segment Q", 240);
+    FixedRecord r("Caixa CNAB 240 segmento Q", 240);
     r.Lit(1, 3, "104")
         .Lit(4, 7, "0001")
         .Lit(8, 8, "3")
@@ -177,7 +177,7 @@ std::string TWexoCaixaEconomica::SegmentQ(TWexoTitulo& t) {
 
 std::string TWexoCaixaEconomica::RemittanceTrailer240(TRemittanceLines& lines) {
     const std::int64_t n = static_cast<std::int64_t>(lines.size());
-    FixedRecord lot("Caixa CNAB 240 lot trailer", 240);
+    FixedRecord lot("Caixa CNAB 240 trailer de lote", 240);
     lot.Lit(1, 3, "104")
         .Lit(4, 7, "0001")
         .Lit(8, 8, "5")
@@ -186,7 +186,7 @@ std::string TWexoCaixaEconomica::RemittanceTrailer240(TRemittanceLines& lines) {
         .Zeros(24, 92)
         .Spaces(93, 123)
         .Spaces(124, 240);
-    FixedRecord file("Caixa CNAB 240 file trailer", 240);
+    FixedRecord file("Caixa CNAB 240 trailer de arquivo", 240);
     file.Lit(1, 3, "104")
         .Lit(4, 7, "9999")
         .Lit(8, 8, "9")

@@ -41,7 +41,7 @@ std::string TWexoCaixaEconomicaSICOB::RemittanceHeader240(std::int32_t file_numb
     const std::string convenio = Convenio16();
     const std::string code_digit = CodeCheckDigit();
     const std::string agency_account_digit = AgencyAccountCheckDigit();
-    FixedRecord file("Caixa SICOB CNAB 240 file header", 240);
+    FixedRecord file("Caixa SICOB CNAB 240 header de arquivo", 240);
     file.Lit(1, 3, "104")
         .Lit(4, 7, "0000")
         .Lit(8, 8, "0")
@@ -68,7 +68,7 @@ std::string TWexoCaixaEconomicaSICOB::RemittanceHeader240(std::int32_t file_numb
         .Alpha(192, 211, "REMESSA-TESTE")
         .Spaces(212, 240);
 
-    FixedRecord lot("Caixa SICOB CNAB 240 lot header", 240);
+    FixedRecord lot("Caixa SICOB CNAB 240 header de lote", 240);
     lot.Lit(1, 3, "104")
         .Lit(4, 7, "0001")
         .Lit(8, 8, "1")
@@ -105,7 +105,7 @@ std::string TWexoCaixaEconomicaSICOB::SegmentP(TWexoTitulo& t) {
     const std::int64_t i = TitleIndex(t);
     const bool interest = t.ValorMoraJuros > Money();
     const bool discount = t.ValorDesconto > Money();
-    FixedRecord r("Caixa SICOB CNAB 240 segment P", 240);
+    FixedRecord r("Caixa SICOB CNAB 240 segmento P", 240);
     r.Lit(1, 3, "104")
         .Lit(4, 7, "0001")
         .Lit(8, 8, "3")
@@ -155,7 +155,7 @@ std::string TWexoCaixaEconomicaSICOB::SegmentP(TWexoTitulo& t) {
 std::string TWexoCaixaEconomicaSICOB::SegmentQ(TWexoTitulo& t) {
     const TWexoSacado& s = t.Sacado;
     const std::int64_t i = TitleIndex(t);
-    FixedRecord r("Caixa SICOB CNAB 240 segment Q", 240);
+    FixedRecord r("Caixa SICOB CNAB 240 segmento Q", 240);
     r.Lit(1, 3, "104")
         .Lit(4, 7, "0001")
         .Lit(8, 8, "3")
@@ -178,7 +178,7 @@ std::string TWexoCaixaEconomicaSICOB::SegmentQ(TWexoTitulo& t) {
 
 std::string TWexoCaixaEconomicaSICOB::RemittanceTrailer240(TRemittanceLines& lines) {
     const std::int64_t n = static_cast<std::int64_t>(lines.size());
-    FixedRecord lot("Caixa SICOB CNAB 240 lot trailer", 240);
+    FixedRecord lot("Caixa SICOB CNAB 240 trailer de lote", 240);
     lot.Lit(1, 3, "104")
         .Lit(4, 7, "0001")
         .Lit(8, 8, "5")
@@ -187,7 +187,7 @@ std::string TWexoCaixaEconomicaSICOB::RemittanceTrailer240(TRemittanceLines& lin
         .Zeros(24, 115)
         .Spaces(116, 123)
         .Spaces(124, 240);
-    FixedRecord file("Caixa SICOB CNAB 240 file trailer", 240);
+    FixedRecord file("Caixa SICOB CNAB 240 trailer de arquivo", 240);
     file.Lit(1, 3, "104")
         .Lit(4, 7, "9999")
         .Lit(8, 8, "9")

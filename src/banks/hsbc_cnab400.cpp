@@ -77,7 +77,7 @@ std::string TWexoBancoHSBC::RemittanceDetail400(TWexoTitulo& t) {
     // The CEP's two slices (5 + 3) are taken from its digits; a short CEP gives shorter slices,
     // which the numeric fields fill with zeros.
     const std::string cep = CepDigits(s.CEP);
-    FixedRecord r("HSBC CNAB 400 detail", 400);
+    FixedRecord r("HSBC CNAB 400 detalhe", 400);
     r.Lit(1, 1, "1")
         .Lit(2, 3, "02")
         .Num(4, 17, DigitsOnly(c.CNPJCPF()))

@@ -39,7 +39,7 @@ Money PositiveOrZero(Money amount) {
 std::string TWexoBancoItau::RemittanceHeader240(std::int32_t) {
     const TWexoCedente& c = Cedente();
     const DateTime now = Now();
-    FixedRecord file("Itau CNAB 240 file header", 240);
+    FixedRecord file("Itau CNAB 240 header de arquivo", 240);
     file.Num(1, 3, Numero)
         .Lit(4, 7, "0000")
         .Lit(8, 8, "0")
@@ -67,7 +67,7 @@ std::string TWexoBancoItau::RemittanceHeader240(std::int32_t) {
         .Lit(226, 228, "000")
         .Spaces(229, 240);
 
-    FixedRecord lot("Itau CNAB 240 lot header", 240);
+    FixedRecord lot("Itau CNAB 240 header de lote", 240);
     lot.Num(1, 3, Numero)
         .Lit(4, 7, "0001")
         .Lit(8, 8, "1")
@@ -102,7 +102,7 @@ std::string TWexoBancoItau::RemittanceDetail240(TWexoTitulo& title) {
 std::string TWexoBancoItau::SegmentP(TWexoTitulo& t) {
     const TWexoCedente& c = Cedente();
     const std::int64_t i = TitleIndex(t);
-    FixedRecord r("Itau CNAB 240 segment P", 240);
+    FixedRecord r("Itau CNAB 240 segmento P", 240);
     r.Num(1, 3, Numero)
         .Lit(4, 7, "0001")
         .Lit(8, 8, "3")
@@ -151,7 +151,7 @@ std::string TWexoBancoItau::SegmentP(TWexoTitulo& t) {
 std::string TWexoBancoItau::SegmentQ(TWexoTitulo& t) {
     const TWexoSacado& s = t.Sacado;
     const std::int64_t i = TitleIndex(t);
-    FixedRecord r("Itau CNAB 240 segment Q", 240);
+    FixedRecord r("Itau CNAB 240 segmento Q", 240);
     r.Num(1, 3, Numero)
         .Lit(4, 7, "0001")
         .Lit(8, 8, "3")
@@ -179,7 +179,7 @@ std::string TWexoBancoItau::SegmentQ(TWexoTitulo& t) {
 
 std::string TWexoBancoItau::RemittanceTrailer240(TRemittanceLines& lines) {
     const std::int64_t titles = TitleCount240(lines);
-    FixedRecord lot("Itau CNAB 240 lot trailer", 240);
+    FixedRecord lot("Itau CNAB 240 trailer de lote", 240);
     lot.Num(1, 3, Numero)
         .Lit(4, 7, "0001")
         .Lit(8, 8, "5")
@@ -192,7 +192,7 @@ std::string TWexoBancoItau::RemittanceTrailer240(TRemittanceLines& lines) {
         .Zeros(70, 115)
         .Spaces(116, 123)
         .Spaces(124, 240);
-    FixedRecord file("Itau CNAB 240 file trailer", 240);
+    FixedRecord file("Itau CNAB 240 trailer de arquivo", 240);
     file.Num(1, 3, Numero)
         .Lit(4, 7, "9999")
         .Lit(8, 8, "9")

@@ -141,7 +141,7 @@ std::int32_t TWexoBancoItau::DetailRecordCount(TWexoLayoutRemessa layout,
 std::string TWexoBancoItau::CommonRecord400(TWexoTitulo& t) {
     const TWexoCedente& c = Cedente();
     const TWexoSacado& s = t.Sacado;
-    FixedRecord r("Itau CNAB 400 detail", 400);
+    FixedRecord r("Itau CNAB 400 detalhe", 400);
     r.Lit(1, 1, "1")
         .Lit(2, 3, PersonKind400(c.TipoInscricao))
         .Num(4, 17, DigitsOnly(c.CNPJCPF()))
@@ -194,7 +194,7 @@ std::string TWexoBancoItau::CommonRecord400(TWexoTitulo& t) {
 std::string TWexoBancoItau::CarteiraRecord400(TWexoTitulo& t) {
     const TWexoCedente& c = Cedente();
     const TWexoSacado& s = t.Sacado;
-    FixedRecord r("Itau CNAB 400 carteira record", 400);
+    FixedRecord r("Itau CNAB 400 registro da carteira", 400);
     r.Lit(1, 2, "61")
         .Num(3, 6, AccountDigits(c.Agencia()))
         .Lit(7, 8, "00")
@@ -233,7 +233,7 @@ std::string TWexoBancoItau::CarteiraRecord400(TWexoTitulo& t) {
 
 std::string TWexoBancoItau::MessageRecord400(const TWexoTitulo& t) {
     // Lines past the fifth have no place in the record.
-    FixedRecord r("Itau CNAB 400 message record", 400);
+    FixedRecord r("Itau CNAB 400 registro de mensagem", 400);
     r.Lit(1, 1, "6")
         .Lit(2, 2, "2")
         .Alpha(3, 71, MessageLine(t, 0))

@@ -38,7 +38,7 @@ std::string TWexoBancoMercantil::RemittanceHeader400(std::int32_t file_number) {
 std::string TWexoBancoMercantil::RemittanceDetail400(TWexoTitulo& t) {
     const TWexoCedente& c = Cedente();
     const TWexoSacado& s = t.Sacado;
-    FixedRecord r("Mercantil CNAB 400 detail", 400);
+    FixedRecord r("Mercantil CNAB 400 detalhe", 400);
     r.Lit(1, 1, "1")
         .Lit(2, 4, FineCode(t))
         .Num(5, 17, FinePercentHundredths(t.PercentualMulta, 13))

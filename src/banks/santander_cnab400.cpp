@@ -113,7 +113,7 @@ std::string TWexoBancoSantander::RemittanceDetail400(TWexoTitulo& t) {
     const TWexoSacado& s = t.Sacado;
     const int carteira_code = CarteiraCode(t);
     RequestProtestInstruction(t);
-    FixedRecord r("Santander CNAB 400 detail", 400);
+    FixedRecord r("Santander CNAB 400 detalhe", 400);
     r.Lit(1, 1, "1")
         .Lit(2, 3, BeneficiaryKind(c))
         .Num(4, 17, DigitsOnly(c.CNPJCPF()))

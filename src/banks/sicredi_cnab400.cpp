@@ -64,7 +64,7 @@ std::string TWexoBancoSicredi::RemittanceDetail400(TWexoTitulo& t) {
     const TWexoCedente& c = Cedente();
     const TWexoSacado& s = t.Sacado;
     const std::string occurrence = CodeForKind(kOccurrenceCodes, t);
-    FixedRecord r("Sicredi CNAB 400 detail", 400);
+    FixedRecord r("Sicredi CNAB 400 detalhe", 400);
     r.Lit(1, 4, "1AAA")
         .Spaces(5, 16)
         .Lit(17, 17, "A")

@@ -17,8 +17,14 @@ bool HasLineBreak(std::string_view text) {
     return false;
 }
 
+// A field as a developer finds it in the code ("BB CNAB 240 segmento P positions 86-100").
 std::string Where(const char* name, int from, int to) {
     return std::string(name) + " positions " + std::to_string(from) + "-" + std::to_string(to);
+}
+
+// The same field in a message for the person who runs the program.
+std::string PlaceForPeople(const char* name, int from, int to) {
+    return std::string(name) + ", posições " + std::to_string(from) + " a " + std::to_string(to);
 }
 
 }  // namespace
@@ -83,7 +89,7 @@ FixedRecord& FixedRecord::Num(int from, int to, std::int64_t value) {
 }
 
 FixedRecord& FixedRecord::Num(int from, int to, std::int64_t value, const char* field_name) {
-    const std::string where = Where(name_, from, to);
+    const std::string where = PlaceForPeople(name_, from, to);
     if (value < 0) {
         throw Error("Valor negativo não pode ser gravado no arquivo remessa (" + where + ")");
     }
@@ -109,7 +115,7 @@ FixedRecord& FixedRecord::Cents(int from, int to, Money value, const char* field
     // Cutting an amount would send the bank a different amount.
     if (length > to - from + 1) {
         throw Error(std::string("Valor não cabe no arquivo remessa: ") + field_name + " " +
-                    value.FormatCurrency() + " (" + Where(name_, from, to) + ")");
+                    value.FormatCurrency() + " (" + PlaceForPeople(name_, from, to) + ")");
     }
     return Num(from, to, std::string_view(digits, static_cast<std::size_t>(length)));
 }

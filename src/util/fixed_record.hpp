@@ -2,7 +2,7 @@
 //
 // One call per row of the table, in table order, with the table's 1-based positions:
 //
-//     FixedRecord r("BB CNAB 240 segment P", 240);
+//     FixedRecord r("BB CNAB 240 segmento P", 240);
 //     r.Lit(1, 3, "001");
 //     r.Num(9, 13, 2 * index + 1);
 //     r.Alpha(34, 73, payer_name);
@@ -34,7 +34,8 @@ enum class Picture : std::uint8_t { Numeric, Alphanumeric };
 
 class FixedRecord {
   public:
-    // REQUIRES: name outlives the record (a string literal).
+    // name is the record as the bank's manual calls it ("BB CNAB 240 segmento P"): a person
+    // reads it in the errors a value raises. REQUIRES: name outlives the record (a literal).
     FixedRecord(const char* name, int length);
 
     FixedRecord& Num(int from, int to, std::string_view value);

@@ -285,7 +285,7 @@ TEST_F(BatchRun, AFileNumberFillsItsFieldOrIsRefusedAndANullOneGivesSixZeros) {
     const RunResult run = RunBatch(here.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("NumeroArquivo 1234567 não cabe no arquivo remessa (no máximo 6 "
-                           "dígitos: BB CNAB 240 file header positions 158-163)"),
+                           "dígitos: BB CNAB 240 header de arquivo, posições 158 a 163)"),
               std::string::npos)
         << run.err;
     EXPECT_EQ(FilesIn(here.File("remessa")), std::vector<std::string>{});

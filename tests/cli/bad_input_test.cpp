@@ -206,7 +206,7 @@ TEST_F(BadInput, ValuesNoRecordCanHoldAreRefusedByTheEngine) {
          R"("NossoNumero": "1", "ValorDocumento": "99999999999999.99")",
          "Titulos[0]: Valor não cabe no arquivo remessa: ValorDocumento R$ 99.999.999.999.999,99 "
          "(BB CNAB "
-         "240 segment P positions 86-100)"},
+         "240 segmento P, posições 86 a 100)"},
         {"a nosso número of letters", R"("ValorDocumento": 10, "NossoNumero": "ABC")",
          kNossoPlace + "NossoNumero \"ABC\": use apenas dígitos (0 a 9)"},
         {"a negative nosso número", R"("ValorDocumento": 10, "NossoNumero": "-5")",
@@ -247,7 +247,7 @@ TEST_F(BadInput, AFileNumberIsDigitsThatFitTheField) {
     EXPECT_EQ(Run({"remittance", input, "--file-number", "1234567", "--out", target.string()}), 1);
     EXPECT_EQ(err.str(),
               "NumeroArquivo 1234567 não cabe no arquivo remessa (no máximo 6 dígitos: BB CNAB 240 "
-              "file header positions 158-163)\n");
+              "header de arquivo, posições 158 a 163)\n");
     EXPECT_FALSE(fs::exists(target));
     ASSERT_EQ(Run({"remittance", input, "--file-number", "999999", "--out", target.string()}), 0)
         << err.str();

@@ -158,13 +158,13 @@ TEST_F(RemittanceLimits, AFileNumberWiderThanItsFieldIsRefused) {
     const Case cases[] = {
         {TWexoTipoCobranca::cobBancoDoBrasil, TWexoLayoutRemessa::c240, "18", 999'999, 1'234'567,
          "NumeroArquivo 1234567 não cabe no arquivo remessa (no máximo 6 dígitos: BB CNAB 240 "
-         "file header positions 158-163)"},
+         "header de arquivo, posições 158 a 163)"},
         {TWexoTipoCobranca::cobBancoMercantil, TWexoLayoutRemessa::c400, "9", 99'999, 123'456,
          "NumeroArquivo 123456 não cabe no arquivo remessa (no máximo 5 dígitos: Mercantil CNAB "
-         "400 header positions 390-394)"},
+         "400 header, posições 390 a 394)"},
         {TWexoTipoCobranca::cobBradesco, TWexoLayoutRemessa::c400, "09", 9'999'999, 12'345'678,
          "NumeroArquivo 12345678 não cabe no arquivo remessa (no máximo 7 dígitos: Bradesco CNAB "
-         "400 header positions 111-117)"},
+         "400 header, posições 111 a 117)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

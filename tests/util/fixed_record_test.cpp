@@ -118,14 +118,14 @@ TEST(FixedRecord, NumbersWiderThanTheirFieldAreRefusedNamingTheField) {
         {99999, nullptr, ""},
         {0, nullptr, ""},
         {100000, nullptr,
-         "Número 100000 não cabe no arquivo remessa (no máximo 5 dígitos: seq positions 3-7)"},
+         "Número 100000 não cabe no arquivo remessa (no máximo 5 dígitos: seq, posições 3 a 7)"},
         {12345, "NumeroArquivo", ""},
         {1234567, "NumeroArquivo",
-         "NumeroArquivo 1234567 não cabe no arquivo remessa (no máximo 5 dígitos: seq positions "
-         "3-7)"},
+         "NumeroArquivo 1234567 não cabe no arquivo remessa (no máximo 5 dígitos: seq, posições "
+         "3 a 7)"},
         {INT64_MAX, nullptr,
-         "Número 9223372036854775807 não cabe no arquivo remessa (no máximo 5 dígitos: seq "
-         "positions 3-7)"},
+         "Número 9223372036854775807 não cabe no arquivo remessa (no máximo 5 dígitos: seq, "
+         "posições 3 a 7)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
