@@ -55,6 +55,18 @@ class ServerContract : public ::testing::TestWithParam<ServerKind> {
         return rows;
     }
 
+    void ExecOnServer(const std::vector<QString>& statements) {
+        {
+            QSqlDatabase db = server->Connect(QStringLiteral("server-exec"));
+            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+            for (const QString& sql : statements) {
+                QSqlQuery query(db);
+                ASSERT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("server-exec"));
+    }
+
     // Both tables on the server, or only CTARECEB there (the integration table in SQLite).
     void WriteIni(bool integration_table_on_server) {
         std::ofstream(folder.File("wexoboleto-batch.ini"))
@@ -264,6 +276,41 @@ TEST_P(ServerContract, AReturnFileImportsOnTheServerAsOnSqlite) {
     run = Run(server->Password(), {"--retorno", file});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ServerReturnTable(), expected);
+}
+
+// The server refuses the row of the file's second entry: nothing of that file stays there, and
+// the file imports whole once the server takes it.
+TEST_P(ServerContract, AReturnFileTheServerRefusesMidwayLeavesNothingOfIt) {
+    Fill({}, {});
+    WriteIni(true);
+    const std::string bradesco = folder.File("CB150302.RET");
+    WriteBytes(bradesco, ExampleReturnFile("bradesco_400.ret"));
+    ASSERT_EQ(Run(server->Password(), {"--retorno", bradesco}).status, 3);  // creates the table
+    const bool postgres = std::string(GetParam().name) == "Postgres";
+    const std::vector<QString> refuse_line_5 =
+        postgres ? std::vector<QString>{
+                       "create function full_disk() returns trigger as $$ begin "
+                       "if new.LINHA = 5 then raise exception 'disco cheio'; end if; "
+                       "return new; end $$ language plpgsql",
+                       "create trigger full_disk before insert on WEXO_RETORNO for each row "
+                       "execute function full_disk()"}
+                 : std::vector<QString>{
+                       "create exception disco_cheio 'disco cheio'",
+                       "create trigger full_disk for WEXO_RETORNO before insert as begin "
+                       "if (new.LINHA = 5) then exception disco_cheio; end"};
+    ExecOnServer(refuse_line_5);
+    const std::string bb = folder.File("CB150301.RET");
+    WriteBytes(bb, ExampleReturnFile("bb_240.ret"));
+
+    RunResult run = Run(server->Password(), {"--retorno", bb});
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.err.find("disco cheio"), std::string::npos) << run.err;
+    EXPECT_EQ(ServerReturnTable().size(), 2u);  // the Bradesco file's two entries only
+
+    ExecOnServer({postgres ? "drop trigger full_disk on WEXO_RETORNO" : "drop trigger full_disk"});
+    run = Run(server->Password(), {"--retorno", bb});
+    EXPECT_EQ(run.status, 3) << run.err;  // its entries match no CTARECEB row
+    EXPECT_EQ(ServerReturnTable().size(), 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerContract,
