@@ -24,12 +24,18 @@ void TWexoBoletoFCFortesFr::BuildRLBand3() {
     HRule(b, {0, 94, 745, 1});
     HRule(b, {0, 120, 745, 1});
     HRule(b, {0, 145, 745, 1});
+    b.SetLayer(kLayerWithoutPix);
     HRule(b, {0, 172, 145.5, 1});
+    b.SetLayer(0);
     HRule(b, {567.5, 172, 177.5, 1});
+    b.SetLayer(kLayerWithoutPix);
     HRule(b, {0, 199, 145.5, 1});
+    b.SetLayer(0);
     HRule(b, {567.5, 199, 177.5, 1});
+    b.SetLayer(kLayerWithoutPix);
     HRule(b, {0, 228, 745, 1});
     HRule(b, {0, 254, 145.5, 1});
+    b.SetLayer(0);
     HRule(b, {145.5, 274, 599.5, 17});
     DottedHRule(b, {0, 349, 745, 16});
     VRule(b, {140, 0, 11, 353}, kOpaque, true);
@@ -37,7 +43,9 @@ void TWexoBoletoFCFortesFr::BuildRLBand3() {
     VRule(b, {325, 1, 1, 41});
     VRule(b, {55, 42, 1, 28.5});
     VRule(b, {567, 42, 1, 186.5});
+    b.SetLayer(kLayerWithoutPix);
     VRule(b, {55, 94.5, 1, 26});
+    b.SetLayer(0);
     VRule(b, {245, 94.5, 1, 51});
     VRule(b, {344, 94.5, 1, 51});
     VRule(b, {415, 94.5, 1, 26});
@@ -51,16 +59,20 @@ void TWexoBoletoFCFortesFr::BuildRLBand3() {
     Caption(b, "Agência / Código Cedente", {0, 71, 0, 10}, 8);
     Caption(b, "Cedente", {154, 71, 0, 10}, 8);
     Caption(b, "Agência / Código Cedente", {572, 71, 0, 10}, 8);
+    b.SetLayer(kLayerWithoutPix);
     Caption(b, "Espécie", {0, 95, 0, 10}, 8);
     Caption(b, "Quantidade", {58, 95, 0, 10}, 8);
+    b.SetLayer(0);
     Caption(b, "Data do Documento", {152, 96, 0, 10}, 8);
     Caption(b, "Número do Documento", {247, 96, 0, 10}, 8);
     Caption(b, "Espécie Doc.", {347, 96, 0, 10}, 8);
     Caption(b, "Aceite", {418, 96, 0, 10}, 8);
     Caption(b, "Data do Processamento", {479, 96, 0, 10}, 8);
     Caption(b, "Nosso Número", {572, 96, 0, 10}, 8);
+    b.SetLayer(kLayerWithoutPix);
     Caption(b, "R$", {0, 105, 42, 13}, 11, kFixed, HAlign::Center);
     Caption(b, "( = ) Valor do Documento", {0, 121, 0, 10}, 8);
+    b.SetLayer(0);
     Caption(b, "Uso do Banco", {152, 121, 0, 10}, 8);
     Caption(b, "Carteira", {247, 121, 0, 10}, 8);
     Caption(b, "Espécie", {298, 121, 0, 10}, 8);
@@ -69,26 +81,38 @@ void TWexoBoletoFCFortesFr::BuildRLBand3() {
     Caption(b, "( = ) Valor do Documento", {572, 121, 0, 10}, 8);
     Caption(b, "R$", {298, 131, 44, 13}, 11, kFixed, HAlign::Center);
     Caption(b, "x", {474, 132, 0, 10}, 8, kOpaque);
+    b.SetLayer(kLayerWithoutPix);
     Caption(b, "( - ) Desconto / Abatimento", {0, 146, 0, 10}, 8);
+    b.SetLayer(0);
     Caption(b,
             "Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade "
             "do cedente.)",
             {152, 146, 0, 10}, 8);
     Caption(b, "( - ) Desconto / Abatimento", {572, 146, 0, 10}, 8);
+    b.SetLayer(kLayerWithoutPix);
     Caption(b, "( + ) Mora / Multa", {0, 173, 0, 10}, 8);
+    b.SetLayer(0);
     Caption(b, "( + ) Mora / Multa", {572, 173, 0, 10}, 8);
+    b.SetLayer(kLayerWithoutPix);
     Caption(b, "( = ) Valor Cobrado", {0, 200, 0, 10}, 8);
+    b.SetLayer(0);
     Caption(b, "( = ) Valor Cobrado", {572, 200, 0, 10}, 8);
+    b.SetLayer(kLayerWithoutPix);
     Caption(b, "Nosso Número", {0, 229, 0, 10}, 8);
+    b.SetLayer(0);
     Caption(b, "Sacado", {152, 229, 0, 10}, 8);
     Caption(b, "CPF / CNPJ do Sacado", {571, 229, 0, 10}, 8);
     Caption(b, "Código de Baixa", {571, 255, 0, 10}, 8);
+    b.SetLayer(kLayerWithoutPix);
     Caption(b, "Sacado", {0, 256, 0, 10}, 8);
+    b.SetLayer(0);
     Caption(b, "Sacador/Avalista:", {150, 268, 0, 14}, 11);
     Caption(b, "Autenticação Mecânica", {643, 284, 0, 10}, 8);
     Caption(b, "Ficha de Compensação", {644, 310, 0, 10}, 8);
+    b.SetLayer(kLayerWithoutPix);
     Caption(b, "Recibo do Sacado", {0, 318, 0, 10}, 8);
     Caption(b, "Autenticar no Verso", {0, 329, 0, 10}, 8);
+    b.SetLayer(0);
     CutMark(b, 0, 345);
 
     ImgLoja = Picture(b, "ImgLoja", {0, 0, 143, 41}, true);
@@ -99,11 +123,11 @@ void TWexoBoletoFCFortesFr::BuildRLBand3() {
         Field(b, "txtVencCanhoto", {56, 55, 82, 13}, 11, kBold | kValue, HAlign::Center);
     txtCodCedenteCarne =
         Field(b, "txtCodCedenteCarne", {5, 79, 129, 13}, 11, kValue, HAlign::Right);
-    txtValorCarne = Field(b, "txtValorCarne", {0, 131, 137, 13}, 11, kBold | kValue, HAlign::Right);
-    txtNossoNumeroCarne =
-        Field(b, "txtNossoNumeroCarne", {0, 239, 137, 13}, 11, kValue, HAlign::Right);
-    txtNomeSacadoCarne = Field(b, "txtNomeSacadoCarne", {0, 269, 137, 33}, 11);
-    txtCPF = Field(b, "txtCPF", {0, 303, 142, 13}, 11, kValue);
+    // Boxes set per title (kStubPlaces).
+    txtValorCarne = Field(b, "txtValorCarne", {}, 11, kBold | kValue, HAlign::Right);
+    txtNossoNumeroCarne = Field(b, "txtNossoNumeroCarne", {}, 11, kValue, HAlign::Right);
+    txtNomeSacadoCarne = Field(b, "txtNomeSacadoCarne", {}, 11);
+    txtCPF = Field(b, "txtCPF", {}, 11, kValue);
 
     imgBancoCarne = Picture(b, "imgBancoCarne", {152, 0, 101, 41}, true);
     lblBancoCarne = BankName(b, "lblBancoCarne", {152, 0, 101, 41});
@@ -130,6 +154,51 @@ void TWexoBoletoFCFortesFr::BuildRLBand3() {
     txtEndSacado = Field(b, "txtEndSacado", {183, 242, 383, 13}, 11);
     txtCidadeSacado = Field(b, "txtCidadeSacado", {183, 255, 383, 13}, 11);
     imgBarrasCarne = &b.AddBarcode("imgBarrasCarne", {154, 286, 465, 66});
+
+    // A title with a PIX code has it in the stub, which the payer keeps, while the compensation
+    // form stays as it is. The stub's values move up into the rows of the blank boxes (kind,
+    // quantity, deductions, additions) to make room for the code's square under the payer:
+    // value, nosso número, payer and document, then the code, its copia e cola, and the
+    // stub's title.
+    b.SetLayer(kLayerWithPix);
+    HRule(b, {145.5, 228, 599.5, 1});
+    HRule(b, {0, 183, 145.5, 1});
+    Caption(b, "( = ) Valor do Documento", {0, 95, 0, 10}, 8);
+    Caption(b, "Nosso Número", {0, 121, 0, 10}, 8);
+    Caption(b, "Sacado", {0, 146, 0, 10}, 8);
+    Caption(b, "Pague com PIX", {0, 184, 140, 11}, 9, kBold | kFixed, HAlign::Center);
+    imgPixCarne = &b.AddQrCode("imgPixCarne", {18, 195, 104, 104});
+    txtPixCopiaEColaCarne = Field(b, "txtPixCopiaEColaCarne", {0, 299, 140, 23}, 6);
+    txtPixCopiaEColaCarne->fit = TextFit::Code;
+    Caption(b, "Recibo do Sacado", {0, 323, 0, 10}, 8);
+    Caption(b, "Autenticar no Verso", {0, 333, 0, 10}, 8);
+    b.SetLayer(0);
+    ArrangeStub(false);
+}
+
+namespace {
+
+// Where the stub's moving values stand without and with a PIX code.
+struct StubPlace {
+    const char* name;
+    Rect without_pix;
+    Rect with_pix;
+};
+
+constexpr StubPlace kStubPlaces[] = {
+    {"txtValorCarne", {0, 131, 137, 13}, {0, 105, 137, 13}},
+    {"txtNossoNumeroCarne", {0, 239, 137, 13}, {0, 131, 137, 13}},
+    {"txtNomeSacadoCarne", {0, 269, 137, 33}, {0, 155, 142, 14}},
+    {"txtCPF", {0, 303, 142, 13}, {0, 169, 142, 13}},
+};
+
+}  // namespace
+
+void TWexoBoletoFCFortesFr::ArrangeStub(bool pix) {
+    RLBand3.ShowLayer(kLayerWithoutPix, !pix);
+    RLBand3.ShowLayer(kLayerWithPix, pix);
+    for (const StubPlace& place : kStubPlaces)
+        RLBand3.Find(place.name)->box = pix ? place.with_pix : place.without_pix;
 }
 
 // The stub and the compensation form show the same values: each value of the form that the
@@ -176,6 +245,11 @@ void TWexoBoletoFCFortesFr::RLBand3BeforePrint() {
     mIntrucoes->text = JoinLines(InstructionLines, "\n");
     txtLinhaDigitavelCarne->text = typeable_line;
     imgBarrasCarne->text = barcode;
+
+    const std::string pix = CurrentPixPayload();
+    ArrangeStub(!pix.empty());
+    imgPixCarne->text = pix;
+    txtPixCopiaEColaCarne->text = pix;
 }
 
 }  // namespace wexo

@@ -5,9 +5,11 @@
 #include <QSvgRenderer>
 
 #include "engine/boleto.hpp"
+#include "engine/title_pix.hpp"
 #include "print/boleto_fc_fortes.hpp"
 #include "print/html_renderer.hpp"
 #include "print/qt_renderer.hpp"
+#include "util/error.hpp"
 #include "util/text.hpp"
 #include "util/validador.hpp"
 
@@ -120,6 +122,14 @@ void TWexoBoletoFCFortesFr::ComposeInstructionLines(const TWexoTitulo& title) {
     InstructionLines.clear();
     InstructionLines = title.Mensagem;
     BoletoFC->WexoBoleto()->AddStandardMessages(title, InstructionLines);
+}
+
+std::string TWexoBoletoFCFortesFr::CurrentPixPayload() const {
+    try {
+        return PixPayloadOf(CurrentTitle());
+    } catch (const Error& e) {
+        throw Error(CurrentTitleName() + ": " + e.what());
+    }
 }
 
 std::string TWexoBoletoFCFortesFr::CurrentTitleName() const {

@@ -149,6 +149,9 @@ class TWexoBoletoFCFortesFr {
     TextItem* txtEnderecoSacado3 = nullptr;
     TextItem* txtCidadeSacado3 = nullptr;
     BarcodeItem* imgCodigoBarra = nullptr;
+    // The PIX code of a title that has one (PixPayloadOf), in the payer receipt.
+    QrCodeItem* imgPix2 = nullptr;
+    TextItem* txtPixCopiaECola2 = nullptr;
 
     // RLBand3, the booklet coupon: stub, then compensation form.
     ImageItem* ImgLoja = nullptr;
@@ -181,6 +184,13 @@ class TWexoBoletoFCFortesFr {
     TextItem* txtEndSacado = nullptr;
     TextItem* txtCidadeSacado = nullptr;
     BarcodeItem* imgBarrasCarne = nullptr;
+    // The PIX code of a title that has one, in the stub.
+    QrCodeItem* imgPixCarne = nullptr;
+    TextItem* txtPixCopiaEColaCarne = nullptr;
+
+    // Band layers: what a title without a PIX code shows, and what one with a code shows.
+    static constexpr int kLayerWithoutPix = 1;
+    static constexpr int kLayerWithPix = 2;
 
   private:
     void BuildLayoutBoleto();
@@ -189,9 +199,14 @@ class TWexoBoletoFCFortesFr {
     void BuildRLBand2();
     void BuildBoletoCarne();
     void BuildRLBand3();
+    // Shows the stub for a title with a PIX code or without one.
+    void ArrangeStub(bool pix);
     void BindHandlers();
 
     void ComposeInstructionLines(const TWexoTitulo& title);
+    // The current title's PIX payload, or empty; a copia e cola that is refused stops the
+    // printing naming the title.
+    std::string CurrentPixPayload() const;
     // The current title as messages name it: "Título NF4701, nosso número 101".
     std::string CurrentTitleName() const;
     // Warns once per title that its instructions left lines out of a memo.

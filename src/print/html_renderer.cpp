@@ -9,6 +9,7 @@
 #include <map>
 
 #include "print/itf_barcode.hpp"
+#include "print/qr_code.hpp"
 #include "print/qt_renderer.hpp"
 #include "util/error.hpp"
 
@@ -25,6 +26,11 @@ std::string Px(double value) {
         text.pop_back();
     if (text.back() == '.') text.pop_back();
     return text + "px";
+}
+
+// A whole number (of pixels, of modules) as SVG writes it.
+std::string Whole(double value) {
+    return std::to_string(std::lround(value));
 }
 
 std::string Escape(std::string_view text) {
@@ -147,6 +153,8 @@ class HtmlWriter {
             WriteImage(item, *image, box);
         } else if (const auto* barcode = item.AsBarcode()) {
             WriteBarcode(item, *barcode, box);
+        } else if (const auto* code = item.AsQrCode()) {
+            WriteQrCode(item, *code, box);
         }
     }
 
@@ -206,6 +214,40 @@ class HtmlWriter {
         const Rect origin{std::round(box.left), std::round(box.top), box.width, box.height};
         WriteBars(item, "b bs", origin, ItfBarsOnGrid(barcode.text, box, 1.0));
         WriteBars(item, "b bp", origin, ItfBars(barcode.text, box));
+    }
+
+    // The symbol twice, as the barcode: on screen on the CSS pixel grid (QrModuleRunsOnGrid), on
+    // paper at its exact size, in units of modules.
+    void WriteQrCode(const Item& item, const QrCodeItem& code, const Rect& box) {
+        if (code.text.empty()) return;
+        const QrSymbol symbol = EncodeQr(code.text);
+        const Rect origin{std::round(box.left), std::round(box.top), std::round(box.width),
+                          std::round(box.height)};
+        const Rect pixels{0, 0, origin.width, origin.height};
+        WriteQrSvg(item, "bs", origin, pixels, QrModuleRunsOnGrid(symbol, pixels));
+        const double side = symbol.size + 2 * kQrQuietModules;
+        const Rect units{-kQrQuietModules, -kQrQuietModules, side, side};
+        WriteQrSvg(item, "bp", box, units, QrModuleRuns(symbol, units, true));
+    }
+
+    // An inline SVG filling box: a white square of view (the quiet zone) and the runs of dark
+    // modules, all in whole units of view.
+    void WriteQrSvg(const Item& item, const char* css_class, const Rect& box, const Rect& view,
+                    const std::vector<Rect>& runs) {
+        std::string path;
+        for (const Rect& run : runs) {
+            path += "M" + Whole(run.left) + " " + Whole(run.top) + "h" + Whole(run.width) + "v" +
+                    Whole(run.height) + "h-" + Whole(run.width) + "z";
+        }
+        const std::string x = Whole(view.left), y = Whole(view.top), w = Whole(view.width),
+                          h = Whole(view.height);
+        body_ += std::string("<div class=\"") + css_class + "\"" + NameAttribute(item) +
+                 " style=\"" + BoxCss(box) +
+                 "\"><svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + x + " " + y + " " + w +
+                 " " + h +
+                 "\" width=\"100%\" height=\"100%\" shape-rendering=\"crispEdges\"><rect x=\"" + x +
+                 "\" y=\"" + y + "\" width=\"" + w + "\" height=\"" + h +
+                 "\" fill=\"#fff\"/><path d=\"" + path + "\" fill=\"#000\"/></svg></div>\n";
     }
 
     void WriteBars(const Item& item, const char* css_class, const Rect& origin,

@@ -99,10 +99,14 @@ void TWexoBoletoFCFortesFr::BuildRLBand1() {
     HRule(b, {0, 92, 763, 17});
     HRule(b, {0, 117, 763, 17});
     HRule(b, {0, 149, 763, 13});
+    // The deductions and additions are boxes the bank's cashier fills in; a title with a PIX
+    // code shows the code there instead (AddPixCode).
+    b.SetLayer(kLayerWithoutPix);
     HRule(b, {570.5, 179, 192.5, 5}, kOpaque);
     HRule(b, {570.5, 200, 192.5, 17});
     HRule(b, {570.5, 226, 192.5, 17});
     HRule(b, {570.5, 257, 192.5, 5}, kOpaque);
+    b.SetLayer(0);
     HRule(b, {0, 277, 763, 17});
     HRule(b, {0, 337, 763, 17});
     DottedHRule(b, {0, 388, 763, 16});
@@ -137,11 +141,13 @@ void TWexoBoletoFCFortesFr::BuildRLBand1() {
             "Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade "
             "do cedente.)",
             {4, 157, 325, 10}, 8);
+    b.SetLayer(kLayerWithoutPix);
     Caption(b, "( - ) Desconto / Abatimento", {573, 157, 92, 10}, 8);
     Caption(b, "( - ) Outras Deducoes", {575, 183, 76, 10}, 8, kOpaque);
     Caption(b, "( + ) Mora / Multa", {574, 210, 62, 10}, 8);
     Caption(b, "( + ) Outros Acrescimos", {575, 237, 84, 10}, 8, kOpaque);
     Caption(b, "( = ) Valor Cobrado", {575, 263, 68, 10}, 8);
+    b.SetLayer(0);
     Caption(b, "CPF / CNPJ", {573, 287, 45, 10}, 8);
     Caption(b, "Sacado:", {65, 288, 43, 14}, 11);
     Caption(b, "Código de Baixa", {574, 318, 57, 10}, 8);
@@ -183,6 +189,17 @@ void TWexoBoletoFCFortesFr::BuildRLBand1() {
     txtCpfCnpjSacado2 = Field(b, "txtCpfCnpjSacado2", {574, 300, 181, 14}, 12, kValue);
     txtEnderecoSacado2 = Field(b, "txtEnderecoSacado2", {110, 301, 455, 14}, 11);
     txtCidadeSacado2 = Field(b, "txtCidadeSacado2", {110, 317, 455, 12}, 11);
+
+    // The PIX code in the payer receipt's right column, below the value, where the
+    // deductions' boxes stand on a page without one: the payer keeps this part, and the
+    // compensation form stays as the banks' rules draw it. The code's square (with its quiet
+    // zone) fills the column's height between the rules; label and copia e cola beside it.
+    b.SetLayer(kLayerWithPix);
+    imgPix2 = &b.AddQrCode("imgPix2", {572, 157, 127, 127});
+    Caption(b, "Pague com PIX", {702, 158, 60, 11}, 8, kBold | kFixed);
+    txtPixCopiaECola2 = Field(b, "txtPixCopiaECola2", {702, 172, 60, 111}, 6);
+    txtPixCopiaECola2->fit = TextFit::Code;
+    b.SetLayer(0);
 }
 
 void TWexoBoletoFCFortesFr::BuildRLBand2() {
@@ -328,6 +345,12 @@ void TWexoBoletoFCFortesFr::RLBand1BeforePrint() {
     txtEnderecoSacado2->text =
         title.Sacado.Logradouro + " " + title.Sacado.Numero + title.Sacado.Complemento;
     txtCidadeSacado2->text = title.Sacado.CEP + " " + title.Sacado.Cidade + " " + title.Sacado.UF;
+
+    const std::string pix = CurrentPixPayload();
+    RLBand1.ShowLayer(kLayerWithoutPix, pix.empty());
+    RLBand1.ShowLayer(kLayerWithPix, !pix.empty());
+    imgPix2->text = pix;
+    txtPixCopiaECola2->text = pix;
 }
 
 // Most of the compensation form repeats the payer receipt of the same record, which the band

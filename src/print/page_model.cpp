@@ -1,29 +1,53 @@
 #include "print/page_model.hpp"
 
+#include <algorithm>
+
 namespace wexo {
 
+template <class Content>
+Content& Band::Add(std::string name, Rect box, Content content) {
+    items_.push_back(Item{std::move(name), box, std::move(content), layer_});
+    return std::get<Content>(items_.back().content);
+}
+
 TextItem& Band::AddText(std::string name, Rect box, TextItem text) {
-    items_.push_back(Item{std::move(name), box, std::move(text)});
-    return std::get<TextItem>(items_.back().content);
+    return Add(std::move(name), box, std::move(text));
 }
 
 LineItem& Band::AddLine(Rect box, LineItem line) {
-    items_.push_back(Item{{}, box, line});
-    return std::get<LineItem>(items_.back().content);
+    return Add({}, box, line);
 }
 
 ImageItem& Band::AddImage(std::string name, Rect box, ImageItem image) {
-    items_.push_back(Item{std::move(name), box, std::move(image)});
-    return std::get<ImageItem>(items_.back().content);
+    return Add(std::move(name), box, std::move(image));
 }
 
 BarcodeItem& Band::AddBarcode(std::string name, Rect box) {
-    items_.push_back(Item{std::move(name), box, BarcodeItem{}});
-    return std::get<BarcodeItem>(items_.back().content);
+    return Add(std::move(name), box, BarcodeItem{});
+}
+
+QrCodeItem& Band::AddQrCode(std::string name, Rect box) {
+    return Add(std::move(name), box, QrCodeItem{});
+}
+
+void Band::ShowLayer(int layer, bool shown) {
+    std::erase(shown_layers_, layer);
+    if (shown) shown_layers_.push_back(layer);
+}
+
+bool Band::Shows(const Item& item) const {
+    return item.layer == 0 || std::ranges::find(shown_layers_, item.layer) != shown_layers_.end();
 }
 
 const Item* Band::Find(std::string_view name) const {
     for (const Item& item : items_) {
+        if (item.name == name) return &item;
+    }
+    return nullptr;
+}
+
+Item* Band::Find(std::string_view name) {
+    for (Item& item : items_) {
         if (item.name == name) return &item;
     }
     return nullptr;

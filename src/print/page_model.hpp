@@ -63,6 +63,9 @@ enum class TextFit : std::uint8_t {
     Lines,  // a memo: shrinks down to the readable minimum, wraps at the box's width and shows
             // whole lines only; when they do not fit the last line says how many are left out
             // ("… mais 3 linhas")
+    Code,   // a code to copy (a PIX copia e cola): broken at any character at the box's width,
+            // shrinks down to the smallest type until every line fits, and when it still does
+            // not the page cannot be made; never cut
 };
 
 struct TextItem {
@@ -107,18 +110,27 @@ struct BarcodeItem {
     std::string text;
 };
 
-using ItemContent = std::variant<TextItem, LineItem, ImageItem, BarcodeItem>;
+// A QR code of text (qr_code.hpp): the symbol and its quiet zone in a square as large as the
+// box's shorter side, centred.
+struct QrCodeItem {
+    std::string text;
+};
+
+using ItemContent = std::variant<TextItem, LineItem, ImageItem, BarcodeItem, QrCodeItem>;
 
 struct Item {
     // A control's name; empty for captions and rules.
     std::string name;
     Rect box;
     ItemContent content;
+    // 0: drawn for every record; another layer: only for the records its band shows it for.
+    int layer = 0;
 
     const TextItem* AsText() const { return std::get_if<TextItem>(&content); }
     const ImageItem* AsImage() const { return std::get_if<ImageItem>(&content); }
     const BarcodeItem* AsBarcode() const { return std::get_if<BarcodeItem>(&content); }
     const LineItem* AsLine() const { return std::get_if<LineItem>(&content); }
+    const QrCodeItem* AsQrCode() const { return std::get_if<QrCodeItem>(&content); }
 };
 
 class Band {
@@ -139,16 +151,30 @@ class Band {
     LineItem& AddLine(Rect box, LineItem line);
     ImageItem& AddImage(std::string name, Rect box, ImageItem image);
     BarcodeItem& AddBarcode(std::string name, Rect box);
+    QrCodeItem& AddQrCode(std::string name, Rect box);
+
+    // Items added from now on belong to layer (0, the default: always drawn). A layer lets a
+    // band hold two arrangements of the same place, one of which each record shows.
+    void SetLayer(int layer) { layer_ = layer; }
+    // Whether the items of layer are drawn for the record being placed; a layer starts hidden.
+    void ShowLayer(int layer, bool shown);
+    bool Shows(const Item& item) const;
 
     const std::deque<Item>& items() const { return items_; }
     // The first item of that name, or null.
     const Item* Find(std::string_view name) const;
+    Item* Find(std::string_view name);
 
   private:
+    template <class Content>
+    Content& Add(std::string name, Rect box, Content content);
+
     std::string name_;
     double width_;
     double height_;
     std::deque<Item> items_;
+    int layer_ = 0;
+    std::vector<int> shown_layers_;
 };
 
 // A band as placed on a page: a copy of its items at that moment.

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QHashSeed>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -21,6 +22,7 @@
 #include <memory>
 
 #include "print/itf_barcode.hpp"
+#include "print/qr_code.hpp"
 #include "print/qt_setup.hpp"
 #include "util/error.hpp"
 #include "util/system_error.hpp"
@@ -163,6 +165,24 @@ void PaintBarcode(QPainter& painter, const BarcodeItem& barcode, const Rect& box
     painter.restore();
 }
 
+// The modules are one path of rectangles on the device's grid (QrModuleRunsOnGrid): crisp
+// pixels in a picture, and in a PDF (1/1200 inch) squares at their size that a viewer fills as
+// one shape, without hairlines between neighbours.
+void PaintQrCode(QPainter& painter, const QrCodeItem& code, const Rect& box) {
+    if (code.text.empty()) return;
+    const QRectF device_box = painter.deviceTransform().mapRect(ToQRect(box));
+    QPainterPath modules;
+    for (const Rect& run : QrModuleRunsOnGrid(
+             EncodeQr(code.text),
+             {device_box.left(), device_box.top(), device_box.width(), device_box.height()}))
+        modules.addRect(ToQRect(run));
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillPath(modules, Qt::black);
+    painter.restore();
+}
+
 void PaintItem(QPainter& painter, const Item& item, const Rect& box) {
     const QRectF qbox = ToQRect(box);
     if (const auto* text = std::get_if<TextItem>(&item.content)) {
@@ -174,6 +194,8 @@ void PaintItem(QPainter& painter, const Item& item, const Rect& box) {
         PaintImage(painter, *image, qbox);
     } else if (const auto* barcode = std::get_if<BarcodeItem>(&item.content)) {
         PaintBarcode(painter, *barcode, box);
+    } else if (const auto* code = std::get_if<QrCodeItem>(&item.content)) {
+        PaintQrCode(painter, *code, box);
     }
 }
 

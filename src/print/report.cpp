@@ -48,7 +48,10 @@ Document RunReport(Report& report) {
                 document.pages.push_back(NewPage(report));
                 y = top;
             }
-            PlacedBand placed{band->name(), left, y, {band->items().begin(), band->items().end()}};
+            PlacedBand placed{band->name(), left, y, {}};
+            for (const Item& item : band->items()) {
+                if (band->Shows(item)) placed.items.push_back(item);
+            }
             FitPlacedTexts(report, placed);
             document.pages.back().bands.push_back(std::move(placed));
             y += band->height();

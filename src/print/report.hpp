@@ -2,13 +2,13 @@
 //
 // The caller owns the bands and the handlers. RunReport calls before_print once, then asks
 // data_record for records 1, 2, ... until it answers false (the end of the data); for each
-// record it runs every visible band's before_print and places a copy of the band below the
-// previous one, starting a new page when the band does not fit above the bottom margin; the
-// copy's texts are fitted to their boxes (text_fit.hpp), and lines_left_out hears of each memo
-// that could not show all its lines. Page items (a label in the margin) are copied onto every
-// page as they are when the page starts. An exception from a handler leaves RunReport; the pages
-// made so far are dropped. A value that does not fit its box raises wexo::Error, its message
-// led by record_name.
+// record it runs every visible band's before_print and places a copy of the band (the items of
+// the layers it shows) below the previous one, starting a new page when the band does not fit above
+// the bottom margin; the copy's texts are fitted to their boxes (text_fit.hpp), and lines_left_out
+// hears of each memo that could not show all its lines. Page items (a label in the margin) are
+// copied onto every page as they are when the page starts. An exception from a handler leaves
+// RunReport; the pages made so far are dropped. A value that does not fit its box raises
+// wexo::Error, its message led by record_name.
 #pragma once
 
 #include <functional>

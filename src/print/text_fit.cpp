@@ -134,6 +134,26 @@ int FitLines(TextItem& text, const Rect& box) {
     }
 }
 
+// A code (TextFit::Code): the largest size down to the code minimum at which the text, broken
+// at any character, fits the box whole.
+void FitCode(TextItem& text, const Item& item) {
+    const QString content = ToQString(text.text);
+    for (int size = text.font.pixel_size; size >= std::min(text.font.pixel_size, kMinCodePixels);
+         --size) {
+        const Font font = Sized(text.font, size);
+        const QFontMetricsF metrics = Metrics(font);
+        QStringList lines;
+        const QString last = BreakWord(content, metrics, item.box.width, lines);
+        lines << last;
+        if (lines.size() <= Room(item.box, font)) {
+            text.font = font;
+            text.text = Joined(lines);
+            return;
+        }
+    }
+    throw Error("O texto \"" + text.text + "\" não cabe no boleto (" + item.name + ")");
+}
+
 }  // namespace
 
 double TextWidth(const std::string& text, const Font& font) {
@@ -176,6 +196,9 @@ std::vector<LinesLeftOut> FitTexts(std::vector<Item>& items) {
             case TextFit::Lines:
                 if (const int lines = FitLines(*text, item.box); lines > 0)
                     left_out.push_back({&item, lines});
+                break;
+            case TextFit::Code:
+                FitCode(*text, item);
                 break;
             case TextFit::None:
                 break;

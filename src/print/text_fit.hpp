@@ -14,6 +14,10 @@ namespace wexo {
 // The smallest size a text shrinks to: 9 px, about 7 pt.
 inline constexpr int kMinReadablePixels = 9;
 
+// The smallest size a code (TextFit::Code) shrinks to: 5 px, about 4 pt, still read by a
+// magnifier and copied whole from a PDF.
+inline constexpr int kMinCodePixels = 5;
+
 // Width of the widest line of text in font, in pixels.
 double TextWidth(const std::string& text, const Font& font);
 // Height of one line of text in font, in pixels.
@@ -31,7 +35,7 @@ struct LinesLeftOut {
 
 // Fits every text item whose fit asks for it into its box (see TextFit), in place. Returns the
 // memos that left lines out. Raises wexo::Error naming the item when a value (TextFit::Whole)
-// does not fit its box at the readable minimum.
+// does not fit its box at the readable minimum, or a code (TextFit::Code) at its minimum.
 std::vector<LinesLeftOut> FitTexts(std::vector<Item>& items);
 
 // The last line of a memo that leaves lines out: "… mais 3 linhas", "… mais 1 linha".
