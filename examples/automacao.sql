@@ -86,6 +86,13 @@ INSERT INTO zirovuzudadadavizWEXO VALUES
   'Distribuidora Ipê Amarelo Ltda', 'J', '11.222.333/0001-81',
   '2027-03-10', '2026-12-15', NULL, 'S', 3, 2, 12);
 
+-- The optional column PIX_COPIA_COLA: the copia e cola the bank returned for the first title
+-- (its amount is the title's value); a boleto printed for it carries the PIX QR code.
+ALTER TABLE zirovuzudadadavizWEXO ADD COLUMN PIX_COPIA_COLA VARCHAR(512);
+UPDATE zirovuzudadadavizWEXO SET PIX_COPIA_COLA =
+  '00020101021226760014br.gov.bcb.pix2554pix.example.com/qr/v2/9d36b84fc70b478fb95c12729b90ca2552040000530398654071250.005802BR5924DISTRIBUIDORA IPE AMAREL6005TATUI62070503***6304EC25'
+  WHERE SEQUENCIA = 1;
+
 -- The ERP's receivables behind those rows; the batch fills NOSSO_NRO and COMPH_CX.
 INSERT INTO CTARECEB (DOCUMENTO, VENCTO, CLIENTE, VALOR) VALUES
  ('20481',   '2027-01-15', 'José Antônio Gonçalves',  1250.00),

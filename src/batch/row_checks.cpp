@@ -4,10 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "batch/messages.hpp"
+#include "batch/staging.hpp"
+#include "engine/title_pix.hpp"
+#include "util/brcode.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
 
@@ -77,6 +81,24 @@ void CheckFileNumber(const TableCursor& table) {
     }
 }
 
+// The bank's copia e cola, checked before anything is written: printing would refuse it after
+// the ERP had the title's nosso número.
+void CheckPixCopiaECola(const TableCursor& table) {
+    const std::string text = Trim(table.AsText(kPixColumn));
+    if (text.empty()) return;
+    // A VALOR that is no value fails in title entry, which names it.
+    const std::optional<Money> value = Money::ParseBrazilian(table.AsText("VALOR"));
+    try {
+        if (value) {
+            CheckedCopiaECola(text, *value);
+        } else {
+            ReadPixPayload(text);
+        }
+    } catch (const Error& e) {
+        RefuseColumn(kPixColumn, e.what());
+    }
+}
+
 // A value as the account's identity: blanks around it do not count, nor the leading zeros of a
 // number ("001" is bank 1, "03064" agency 3064), nor the punctuation of a CNPJ. Empty for a
 // blank value.
@@ -137,12 +159,14 @@ std::size_t CheckIntegrationRows(TableCursor& table) {
     // DOCUMENTO and the due date's day number, to the name of the row that has them.
     std::unordered_map<std::string, std::string> titles;
     Account account;
+    const bool pix = table.HasColumn(kPixColumn);
     std::size_t position = 1;
     for (; !table.Eof(); ++position, table.Next()) {
         try {
             CheckNossoNumero(table);
             CheckFileNumber(table);
             account.Check(table, position);
+            if (pix) CheckPixCopiaECola(table);
             const Date vencimento = table.AsDate("VENCIMENTO");
             // A row without a due date fails in title entry, which names it.
             if (vencimento.IsNull()) continue;

@@ -27,6 +27,8 @@ std::string RowName(const TableCursor& table, std::size_t position);
 //   AGENCIA, DIGITO_AGENCIA, NUMERO_CONTA, DIGITO_CONTA, CONVENIO, CNPJ_EMPRESA; a blank
 //   cell names none): one remittance file carries the titles of one account, and its header
 //   would name only the last row's;
+// - PIX_COPIA_COLA, in a table that has the column, holds a copia e cola that is no valid PIX
+//   payload or whose amount differs from VALOR: the boleto could not be printed;
 // - its DOCUMENTO and VENCIMENTO are those of an earlier row: the ERP keeps one nosso número
 //   per title, so the bank would get a title the ERP cannot match.
 // Returns the number of rows. REQUIRES: table.First() was called. Leaves the table at its

@@ -6,6 +6,7 @@
 #include "batch/messages.hpp"
 #include "batch/table_cursor.hpp"
 #include "engine/boleto.hpp"
+#include "engine/title_pix.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
 
@@ -159,6 +160,7 @@ void StageRow(const TableCursor& row, int reference_year, TWexoBoleto& engine,
     fields.edtUF = row.AsText("UF");
     fields.edtMulta.clear();
     if (row.AsFloat("VALOR_MULTA") > 0) fields.edtMulta = row.AsText("VALOR_MULTA");
+    fields.PixCopiaECola = row.HasColumn(kPixColumn) ? Trim(row.AsText(kPixColumn)) : "";
 }
 
 TWexoTitulo& EnterTitle(const StagingFields& fields, const DateTime& now, int reference_year,
@@ -182,6 +184,13 @@ TWexoTitulo& EnterTitle(const StagingFields& fields, const DateTime& now, int re
     const auto valor = Money::ParseBrazilian(fields.edtValorDoc);
     if (!valor) throw Error(batch_text::NotAValue(names.valor, fields.edtValorDoc));
     title.ValorDocumento = *valor;
+    if (!fields.PixCopiaECola.empty()) {
+        try {
+            title.PixCopiaECola = CheckedCopiaECola(fields.PixCopiaECola, title.ValorDocumento);
+        } catch (const Error& e) {
+            throw Error(names.pix + ": " + e.what());
+        }
+    }
 
     TWexoSacado& sacado = title.Sacado;
     sacado.NomeSacado = fields.edtNome;

@@ -22,6 +22,10 @@ class TWexoTitulo;
 
 inline constexpr const char* kBlankDateText = "  /  /  ";
 
+// The optional column of the integration table with the PIX copia e cola the bank returned for
+// the title; a table without it works as before.
+inline constexpr const char* kPixColumn = "PIX_COPIA_COLA";
+
 // "dd/mm/yy"; the blank date text for no date.
 std::string DateText(Date date);
 // Raises the conversion failure "'<text>' não é uma data válida" for a blank or invalid text.
@@ -74,6 +78,10 @@ struct StagingFields {
     std::string edtCEP = "18270-000";
     std::string edtUF = "SP";
 
+    // The title's PIX copia e cola (kPixColumn, blanks around it dropped); the window has no
+    // field for it.
+    std::string PixCopiaECola;
+
     // The characters title entry removes from the payer's document and CEP.
     std::vector<std::string> IgnoredChars;
 };
@@ -95,11 +103,13 @@ struct RequiredFieldNames {
     std::string vencimento = "VENCIMENTO";
     std::string data_doc = "DATA_NOTA";
     std::string valor = "VALOR";
+    std::string pix = kPixColumn;
 };
 
 // A new title in the engine's list made from the fields (it stays in the list also when a
 // conversion fails halfway, which raises naming the field: "VALOR: '' não é um valor válido",
-// "VENCIMENTO: vazio (é preciso uma data)"). now is the title's processing time.
+// "VENCIMENTO: vazio (é preciso uma data)", "PIX_COPIA_COLA: PIX copia e cola inválido: …").
+// now is the title's processing time.
 TWexoTitulo& EnterTitle(const StagingFields& fields, const DateTime& now, int reference_year,
                         TWexoBoleto& engine, const RequiredFieldNames& names = {});
 

@@ -96,6 +96,16 @@ FieldValue Finite(FieldValue v, const std::string& column) {
 
 }  // namespace
 
+// Field raises for a column the table does not have, and only then.
+bool TableCursor::HasColumn(const std::string& column) const {
+    try {
+        Field(column);
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 std::string TableCursor::AsText(const std::string& column) const {
     const FieldValue v = Finite(Field(column), column);
     switch (v.kind) {

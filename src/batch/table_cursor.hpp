@@ -55,6 +55,10 @@ class TableCursor {
     // memo file), for the batch to pass on once per opening.
     virtual std::vector<std::string> TakeWarnings() { return {}; }
 
+    // Whether the table has the column (an optional column: a table without it works as
+    // before).
+    bool HasColumn(const std::string& column) const;
+
     // The readers below raise a wexo::Error naming the column for a real that is no number
     // (an infinity or NaN).
     // Text: integers in decimal, reals by FloatText, dates "dd/mm/yyyy"; null gives "".

@@ -6,16 +6,20 @@
 
 namespace wexo {
 
-std::string PixPayloadOf(const TWexoTitulo& title) {
-    if (!title.PixCopiaECola.empty()) {
-        const PixPayload payload = ReadPixPayload(title.PixCopiaECola);
-        const Money value = Money::FromCents(title.ValorDocumento.Cents());
-        if (payload.amount && *payload.amount != value) {
-            throw Error("PIX copia e cola inválido: o valor " + payload.amount->FormatCurrency() +
-                        " difere do valor do título, " + value.FormatCurrency());
-        }
-        return title.PixCopiaECola;
+const std::string& CheckedCopiaECola(const std::string& text, Money value) {
+    const PixPayload payload = ReadPixPayload(text);
+    // The payload carries cents, as the barcode does.
+    value = Money::FromCents(value.Cents());
+    if (payload.amount && *payload.amount != value) {
+        throw Error("PIX copia e cola inválido: o valor " + payload.amount->FormatCurrency() +
+                    " difere do valor do título, " + value.FormatCurrency());
     }
+    return text;
+}
+
+std::string PixPayloadOf(const TWexoTitulo& title) {
+    if (!title.PixCopiaECola.empty())
+        return CheckedCopiaECola(title.PixCopiaECola, title.ValorDocumento);
     const TWexoCedente& cedente = title.Owner().Cedente;
     if (cedente.ChavePix.empty()) return {};
     PixPayload fields;

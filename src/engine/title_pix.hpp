@@ -4,9 +4,15 @@
 
 #include <string>
 
+#include "util/money.hpp"
+
 namespace wexo {
 
 class TWexoTitulo;
+
+// A copia e cola for a title of that value, checked as PixPayloadOf checks the title's own.
+// Returns it unchanged.
+const std::string& CheckedCopiaECola(const std::string& text, Money value);
 
 // The title's PixCopiaECola, checked: a payload that is no valid PIX payload, or whose amount
 // differs from ValorDocumento, raises a wexo::Error saying so. Without one, a static payload for
