@@ -159,7 +159,7 @@ void TWexoBoletoFCFortesFr::BuildRLBand3() {
     // form stays as it is. The stub's values move up into the rows of the blank boxes (kind,
     // quantity, deductions, additions) to make room for the code's square under the payer:
     // value, nosso número, payer and document, then the code, its copia e cola, and the
-    // stub's title.
+    // stub's title on one line.
     b.SetLayer(kLayerWithPix);
     HRule(b, {145.5, 228, 599.5, 1});
     HRule(b, {0, 183, 145.5, 1});
@@ -168,10 +168,10 @@ void TWexoBoletoFCFortesFr::BuildRLBand3() {
     Caption(b, "Sacado", {0, 146, 0, 10}, 8);
     Caption(b, "Pague com PIX", {0, 184, 140, 11}, 9, kBold | kFixed, HAlign::Center);
     imgPixCarne = &b.AddQrCode("imgPixCarne", {18, 195, 104, 104});
-    txtPixCopiaEColaCarne = Field(b, "txtPixCopiaEColaCarne", {0, 299, 140, 23}, 6);
+    txtPixCopiaEColaCarne = Field(b, "txtPixCopiaEColaCarne", {0, 299, 140, 33}, 6);
     txtPixCopiaEColaCarne->fit = TextFit::Code;
-    Caption(b, "Recibo do Sacado", {0, 323, 0, 10}, 8);
-    Caption(b, "Autenticar no Verso", {0, 333, 0, 10}, 8);
+    Caption(b, "Recibo do Sacado", {0, 333, 0, 10}, 8);
+    Caption(b, "Autenticar no Verso", {140, 333, 0, 10}, 8, kPlain, HAlign::Right);
     b.SetLayer(0);
     ArrangeStub(false);
 }

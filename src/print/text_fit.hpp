@@ -14,9 +14,9 @@ namespace wexo {
 // The smallest size a text shrinks to: 9 px, about 7 pt.
 inline constexpr int kMinReadablePixels = 9;
 
-// The smallest size a code (TextFit::Code) shrinks to: 5 px, about 4 pt, still read by a
-// magnifier and copied whole from a PDF.
-inline constexpr int kMinCodePixels = 5;
+// The smallest size a code (TextFit::Code) shrinks to: 4 px, 3 pt, read with a magnifier and
+// copied whole from a PDF; a booklet's stub holds the longest PIX payloads only at that size.
+inline constexpr int kMinCodePixels = 4;
 
 // Width of the widest line of text in font, in pixels.
 double TextWidth(const std::string& text, const Font& font);

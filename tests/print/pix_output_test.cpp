@@ -203,9 +203,12 @@ TEST_F(PixOutput, SymbolIsLargeEnoughItsQuietZoneClearAndTheCopiaEColaWhole) {
 }
 
 // Texts and rules of pages with PIX codes pass the same checks as any page, with ordinary
-// values and with the longest ones.
+// values and with the longest ones; the longest payload prints whole.
 TEST_F(PixOutput, PagesWithTheCodeKeepTheirTextsAndRulesInPlace) {
     AddLongestTitle(test::PrintBanks()[0]);
+    // The longest key (an e-mail address of 77 characters): a static payload of 219 characters.
+    engine.Cedente.ChavePix = std::string(62, 'c') + "@exemplo.com.br";
+    ASSERT_EQ(PixPayloadOf(engine.ListadeBoletos[2]).size(), 219u);
     for (TWexoBolLayOut layout : kLayouts) {
         fc.LayOut = layout;
         const Document doc = fc.PreparePages();
