@@ -1,8 +1,9 @@
 // Sets up a database server for the batch benchmark, through the same Qt SQL drivers the batch
 // uses: the integration table with N Banco do Brasil rows (the demo's first title numbered
-// 1..N, DOCUMENTO "B<n>") and CTARECEB with the receivable behind each row, keyed by DOCUMENTO
-// and VENCTO as an ERP keys it. With --stored instead of N it prints how many receivables hold
-// a nosso número, so bench/run can tell that every write-back reached the server.
+// 1..N, DOCUMENTO "B<n>", each with a payer of its own) and CTARECEB with the receivable behind
+// each row, keyed by DOCUMENTO and VENCTO as an ERP keys it. With --stored instead of N it prints
+// how many receivables hold a nosso número, so bench/run can tell that every write-back reached the
+// server.
 //   bench_erp_fill DRIVER HOST PORT DATABASE USER N|--stored   (password: WEXO_BENCH_PASSWORD)
 #include <QCoreApplication>
 #include <QDate>
@@ -38,7 +39,8 @@ constexpr const char* kColumns[] = {"SEQUENCIA REAL",           "BANCO VARCHAR(3
 
 const QDate kDue(2027, 1, 15);
 
-// Row n of the integration table, in the columns' order.
+// Row n of the integration table, in the columns' order. Each row has a payer of its own (name,
+// CPF, street and e-mail), as an ERP's table has.
 QVariantList IntegrationRow(int n) {
     const QString number = QString::number(n);
     return {n,
@@ -53,14 +55,14 @@ QVariantList IntegrationRow(int n) {
             number,
             QString::fromUtf8("Não receber após 30 dias do vencimento."),
             1250.0,
-            QString::fromUtf8("José Antônio Gonçalves"),
-            "123.456.789-09",
-            "Rua Marechal Deodoro, 412",
+            QString::fromUtf8("José Antônio Gonçalves ") + number,
+            QStringLiteral("%1").arg(n, 11, 10, QLatin1Char('0')),
+            "Rua das Palmeiras, " + number,
             "Centro",
             QString::fromUtf8("Tatuí"),
             "SP",
             "18270-000",
-            "jose@exemplo.com.br",
+            "c" + number + "@exemplo.com",
             2.0,
             0.0,
             "R",
