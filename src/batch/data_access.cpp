@@ -20,6 +20,7 @@
 #include "batch/alias_ini.hpp"
 #include "batch/database_errors.hpp"
 #include "batch/messages.hpp"
+#include "batch/packed_rows.hpp"
 #include "batch/paradox_cursor.hpp"
 #include "util/error.hpp"
 #include "util/text.hpp"
@@ -190,7 +191,8 @@ FieldValue FromVariant(const QVariant& v) {
 
 // Reads the whole result when the table is opened and closes the query: an SQLite reader left
 // open would lock out the write-backs to CTARECEB when both aliases share one file, and the run
-// works on the rows as they were when it started.
+// works on the rows as they were when it started. The rows are kept packed (PackedRows), so
+// holding the table costs little more than its texts.
 class SqlTableCursor : public TableCursor {
   public:
     explicit SqlTableCursor(ConnectionSettings settings)
@@ -198,13 +200,16 @@ class SqlTableCursor : public TableCursor {
     ~SqlTableCursor() override { CloseDatabase(name_); }
 
     void First() override {
-        rows_.clear();
+        rows_ = PackedRows(0);
+        columns_.clear();
         column_index_.clear();
         position_ = 0;
         CloseDatabase(name_);
         {
             QSqlDatabase db = OpenDatabase(settings_, name_);
             QSqlQuery query(db);
+            // Forward only: the driver hands over one row at a time (PostgreSQL in its
+            // single-row mode) instead of keeping the whole result beside the packed rows.
             query.setForwardOnly(true);
             query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
             const QString sql =
@@ -214,11 +219,16 @@ class SqlTableCursor : public TableCursor {
                 throw Error("Não foi possível abrir a tabela " + std::string(kIntegrationTable) +
                             " (" + DescribeAlias(settings_) + "): " + reason);
             }
-            // The column names of an empty result, every value null.
-            empty_ = query.record();
-            empty_.clearValues();
-            while (query.next())
-                rows_.push_back(query.record());
+            const QSqlRecord shape = query.record();
+            for (int i = 0; i < shape.count(); ++i)
+                columns_.push_back(shape.fieldName(i));
+            rows_ = PackedRows(columns_.size());
+            std::vector<FieldValue> values(columns_.size());
+            while (query.next()) {
+                for (std::size_t i = 0; i < values.size(); ++i)
+                    values[i] = FromVariant(query.value(static_cast<int>(i)));
+                rows_.Append(values);
+            }
             if (query.lastError().isValid()) {
                 throw Error("Não foi possível ler a tabela " + std::string(kIntegrationTable) +
                             ": " + ErrorText(query.lastError(), settings_));
@@ -229,32 +239,40 @@ class SqlTableCursor : public TableCursor {
 
     void Rewind() override { position_ = 0; }
 
-    bool Eof() const override { return position_ >= rows_.size(); }
+    bool Eof() const override { return position_ >= rows_.Rows(); }
 
     void Next() override {
         if (!Eof()) ++position_;
     }
 
     FieldValue Field(const std::string& column) const override {
-        // Past the end the last row stays current.
-        const QSqlRecord& row =
-            rows_.empty() ? empty_ : rows_[std::min(position_, rows_.size() - 1)];
-        // Every row of the result has the same columns: look each name up once.
+        // Every row of the result has the same columns: look each name up once, without regard
+        // to case.
         auto [cached, added] = column_index_.try_emplace(column, -1);
-        if (added) cached->second = row.indexOf(Q(column));
+        if (added) {
+            const QString wanted = Q(column);
+            for (std::size_t i = 0; i < columns_.size(); ++i) {
+                if (columns_[i].compare(wanted, Qt::CaseInsensitive) == 0) {
+                    cached->second = static_cast<int>(i);
+                    break;
+                }
+            }
+        }
         const int index = cached->second;
         if (index < 0) {
             throw Error("Campo " + column + " não encontrado na tabela " +
                         std::string(kIntegrationTable));
         }
-        return FromVariant(row.value(index));
+        // An empty table reads null everywhere; past the end the last row stays current.
+        if (rows_.Rows() == 0) return FieldValue::Null();
+        return rows_.Value(std::min(position_, rows_.Rows() - 1), static_cast<std::size_t>(index));
     }
 
   private:
     ConnectionSettings settings_;
     std::string name_;
-    std::vector<QSqlRecord> rows_;
-    QSqlRecord empty_;
+    std::vector<QString> columns_;
+    PackedRows rows_{0};
     mutable std::map<std::string, int> column_index_;
     std::size_t position_ = 0;
 };
