@@ -13,6 +13,7 @@
 #include "batch/user_interface.hpp"
 #include "engine/boleto.hpp"
 #include "engine/boleto_fc.hpp"
+#include "engine/packed_titles.hpp"
 #include "util/error.hpp"
 #include "util/paths.hpp"
 #include "util/text.hpp"
@@ -58,6 +59,16 @@ void RefuseRowsBeyondOneFile(std::size_t rows) {
     }
 }
 
+// The last row's TIPO, which decides between the remittance and the printout. Leaves the table
+// at its first row.
+std::string LastRowTipo(TableCursor& table) {
+    while (!table.Eof())
+        table.Next();
+    std::string tipo = table.AsText("TIPO");
+    table.Rewind();
+    return tipo;
+}
+
 class ProgramSources : public BatchSources {
   public:
     ProgramSources(std::string config_file, std::string program_folder)
@@ -96,7 +107,8 @@ BatchRun::BatchRun(TWexoBoleto& engine, StagingFields& fields, BatchSources& sou
       sources_(sources),
       ui_(ui),
       clock_(clock),
-      allow_unmatched_(allow_unmatched) {}
+      allow_unmatched_(allow_unmatched),
+      packed_(std::make_unique<PackedTitles>()) {}
 
 BatchRun::~BatchRun() = default;
 
@@ -144,6 +156,10 @@ int BatchRun::Run() {
             RefuseRowsBeyondOneFile(rows);
             RefuseRepeatedRemittance(*remittance);
         }
+        // The titles of a remittance are packed as they are entered and unpacked one by one as
+        // the file is written, so a long table is never held as title objects; the boletos of
+        // a printout are all drawn at once and stay in the list.
+        const bool prints = LastRowTipo(table) == "B";
         const DateTime started = clock_.Now();
         printing.LayOut =
             table.AsText("GERAR_CARNE") == "S" ? TWexoBolLayOut::lCarne : TWexoBolLayOut::lFatura;
@@ -159,6 +175,11 @@ int BatchRun::Run() {
             if (on_title_entered) {
                 on_title_entered(engine_.ListadeBoletos[engine_.ListadeBoletos.Count() - 1]);
             }
+            if (!prints) {
+                for (const auto& title : engine_.ListadeBoletos)
+                    packed_->Pack(*title);
+                engine_.ListadeBoletos.Clear();
+            }
             table.Next();
             cancelled_ = on_progress && on_progress(position, rows);
         }
@@ -169,14 +190,16 @@ int BatchRun::Run() {
             // The rows entered so far keep their write-backs; the bank and the printer get
             // nothing, since the file would hold only part of the table.
             ui_.Information(text::Cancelled(stored_, first_stored_));
-        } else if (table.AsText("TIPO") != "B") {
+        } else if (!prints) {
             if (OutputAllowed(text::kRemittanceWithheld)) WriteRemittance(started);
         } else {
             if (OutputAllowed(text::kPrintoutWithheld)) PrintBoletos();
         }
         engine_.ListadeBoletos.Clear();
+        packed_->Clear();
     } catch (const std::exception& e) {
         failed_ = true;
+        packed_->Clear();
         // The titles entered before the failure keep their write-backs.
         FlushWriteBacks();
         ShowUnstoredBox();
@@ -266,13 +289,18 @@ void BatchRun::WriteRemittance(const DateTime& started) {
     // The name has no sequence to move on to: a file that already has it (the same file number
     // at the same second of an earlier day) is kept, and this run writes nothing.
     engine_.SetMayReplaceRemittance(false);
-    const std::string path = engine_.GenerateRemittance(table.AsInteger("NUM_ARQUIVO"));
-    ui_.FileWritten("arquivo remessa", path);
+    // Each title is unpacked when the file needs it and freed once its records are written.
+    std::size_t titles = 0;
     Money total;
-    for (const auto& title : engine_.ListadeBoletos)
-        total += title->ValorDocumento;
-    ui_.Information(text::RemittanceDone(path, engine_.ListadeBoletos.Count(),
-                                         total.FormatCurrency(), unstored_.size()));
+    const std::string path = engine_.GenerateRemittance(
+        table.AsInteger("NUM_ARQUIVO"), [this, &titles, &total](TWexoBoleto& engine) {
+            if (packed_->Empty()) return false;
+            total += packed_->UnpackNext(engine).ValorDocumento;
+            ++titles;
+            return true;
+        });
+    ui_.FileWritten("arquivo remessa", path);
+    ui_.Information(text::RemittanceDone(path, titles, total.FormatCurrency(), unstored_.size()));
 }
 
 void BatchRun::PrintBoletos() {

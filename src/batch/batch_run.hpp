@@ -19,6 +19,7 @@
 namespace wexo {
 
 class ErpWriter;
+class PackedTitles;
 class TableCursor;
 class TWexoBoleto;
 class TWexoTitulo;
@@ -123,6 +124,8 @@ class BatchRun {
     bool allow_unmatched_;
     std::unique_ptr<TableCursor> table_;
     std::unique_ptr<ErpWriter> erp_;
+    // The titles entered for the remittance, packed until the file is written.
+    std::unique_ptr<PackedTitles> packed_;
     bool failed_ = false;
     bool cancelled_ = false;
     bool unstored_box_shown_ = false;

@@ -108,6 +108,9 @@ class TWexoTitulo {
     TWexoBoleto& Owner() const { return *owner_; }
 
   private:
+    // Keeps the values the setters stored, to give them back unchanged.
+    friend class PackedTitles;
+
     bool PrintsBooklet() const;
 
     std::int32_t parcela_ = 0;

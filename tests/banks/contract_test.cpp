@@ -11,6 +11,7 @@
 
 #include "engine/banco_class.hpp"
 #include "engine/boleto_decoder.hpp"
+#include "engine/packed_titles.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/record_pieces.hpp"
 #include "util/error.hpp"
@@ -273,6 +274,71 @@ TEST_P(Contract, AFedRemittanceIsTheFileOfTheWholeList) {
         });
         EXPECT_EQ(ReadFile(path), listed);
         EXPECT_TRUE(engine.ListadeBoletos.Empty());
+        std::filesystem::remove_all(engine.DirArqRemessa());
+    }
+}
+
+// Titles packed and unpacked one at a time as the file needs them give the file of the titles
+// themselves: every value a record can carry survives the packing, texts repeated from the title
+// before included.
+TEST_P(Contract, PackedTitlesWriteTheFileOfTheTitlesTheyHeld) {
+    const auto fill = [&](TWexoTitulo& t, int k) {
+        t.SetNossoNumero(std::to_string(123 + k));
+        t.SetCarteira(GetParam().carteira);
+        t.Vencimento = Date::FromYmd(2027, 4, 10 + k);
+        t.DataDocumento = Date::FromYmd(2026, 12, 1 + k);
+        t.DataProcessamento = DateTime(Date::FromYmd(2026, 12, 15), 3600 * 9 + 61 * k);
+        t.NumeroDocumento = "4711/" + std::to_string(k + 1);
+        t.SeuNumero = "SN" + std::to_string(k);
+        t.EspecieDoc = k == 1 ? "NP" : "DM";
+        t.Aceite = k == 1 ? TWexoAceite::acSim : TWexoAceite::acNao;
+        t.OcorrenciaOriginal.Kind = static_cast<std::uint8_t>(k == 2 ? 1 : 0);
+        t.Instrucao1 = k == 1 ? "06" : "00";
+        t.Instrucao2 = "0" + std::to_string(k);
+        t.ValorDocumento = Money::FromCents(5025 * (k + 1) + 7);
+        t.ValorAbatimento = Money::FromCents(k == 1 ? 0 : 100 + k);
+        t.ValorDesconto = Money::FromCents(k == 0 ? 0 : 250 * k);
+        t.ValorMoraJuros = Money::FromRaw(12345 * (k + 1));
+        t.ValorIOF = Money::FromCents(k == 2 ? 33 : 0);
+        t.DataAbatimento = k == 1 ? Date() : Date::FromYmd(2027, 4, 1 + k);
+        t.DataDesconto = k == 0 ? Date() : Date::FromYmd(2027, 4, 5 + k);
+        t.DataMoraJuros = Date::FromYmd(2027, 4, 11 + k);
+        t.DataProtesto = k == 1 ? Date() : Date::FromYmd(2027, 4, 13 + k);
+        t.PercentualMulta = k == 2 ? 2.5 : 0;
+        t.Mensagem = k == 0 ? std::vector<std::string>{"Primeira linha", "Segunda linha"}
+                            : std::vector<std::string>{"Linha única"};
+        t.Sacado.Pessoa = k == 1 ? TWexoPessoa::pJuridica : TWexoPessoa::pFisica;
+        t.Sacado.NomeSacado = k == 1 ? "Açaí & Cia Ltda" : "José da Silva Conceição";
+        t.Sacado.CNPJCPF = k == 1 ? "11222333000181" : "11144477735";
+        t.Sacado.Avalista = k == 2 ? "Maria Avalista" : "";
+        t.Sacado.Logradouro = "Av. Paulista";
+        t.Sacado.Numero = std::to_string(1000 + k);
+        t.Sacado.Complemento = k == 0 ? "" : "Sala " + std::to_string(k);
+        t.Sacado.Bairro = "Bela Vista";
+        t.Sacado.Cidade = k == 1 ? "Tatuí" : "São Paulo";
+        t.Sacado.UF = k == 1 ? "SP" : "RJ";
+        t.Sacado.CEP = "0131010" + std::to_string(k);
+    };
+    for (const auto& [layout, writes] :
+         {std::pair{TWexoLayoutRemessa::c400, GetParam().writes400},
+          std::pair{TWexoLayoutRemessa::c240, GetParam().writes240}}) {
+        if (!writes) continue;
+        engine.LayoutRemessa = layout;
+        SampleTitle();
+        engine.ListadeBoletos.Clear();
+        for (int k = 0; k < 3; ++k)
+            fill(engine.AddTitle(), k);
+        const std::string listed = ReadFile(engine.GenerateRemittance(1));
+        PackedTitles packed;
+        for (const auto& title : engine.ListadeBoletos)
+            packed.Pack(*title);
+        engine.ListadeBoletos.Clear();
+        const std::string path = engine.GenerateRemittance(1, [&](TWexoBoleto&) {
+            if (packed.Empty()) return false;
+            packed.UnpackNext(engine);
+            return true;
+        });
+        EXPECT_EQ(ReadFile(path), listed);
         std::filesystem::remove_all(engine.DirArqRemessa());
     }
 }
