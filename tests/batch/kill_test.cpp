@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -83,15 +84,21 @@ TEST(KilledBatch, LeavesNoPartialFileAndExactlyTheReportedWriteBacks) {
         CreateDatabase(model.File("automacao.sqlite"), rows, erp);
     }
 
-    // The file of an uninterrupted run, and how long such a run takes.
-    TempFolder whole;
-    fs::copy_file(model.File("automacao.sqlite"), whole.File("automacao.sqlite"));
-    const auto started = std::chrono::steady_clock::now();
-    const RunResult reference = RunBatch(whole.path());
-    const auto duration = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - started);
-    ASSERT_EQ(reference.status, 0) << reference.err;
-    const std::string complete_file = ReadBytes(whole.File("remessa/" + kRemittanceName));
+    // The file of an uninterrupted run, and how long such a run takes: the shorter of two runs,
+    // since a moment of load on the machine during one would spread the kills past the end of
+    // the runs that follow, and most of them would find the run already over.
+    std::string complete_file;
+    std::chrono::milliseconds duration = std::chrono::milliseconds::max();
+    for (int reference_run = 0; reference_run < 2; ++reference_run) {
+        TempFolder whole;
+        fs::copy_file(model.File("automacao.sqlite"), whole.File("automacao.sqlite"));
+        const auto started = std::chrono::steady_clock::now();
+        const RunResult reference = RunBatch(whole.path());
+        duration = std::min(duration, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - started));
+        ASSERT_EQ(reference.status, 0) << reference.err;
+        complete_file = ReadBytes(whole.File("remessa/" + kRemittanceName));
+    }
     ASSERT_EQ(complete_file.size(), (2u + 2 * kRows + 2) * 242);
 
     // Kills spread evenly over the time of a whole run (which includes starting the program,
