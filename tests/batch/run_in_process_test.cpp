@@ -3,6 +3,8 @@
 // list of events so their order shows.
 #include <gtest/gtest.h>
 
+#include <QDate>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -183,6 +185,48 @@ TEST_F(RunInProcess, TheRemittanceComesAfterEveryWriteBackIsFinalAndReported) {
                               Done(1), Done(2), Done(3), "arquivo remessa " + Remittance(),
                               Closing(3, "Geração Arquivo Bancário efetuado com Sucesso!")}));
     EXPECT_EQ(ReadRemittance(Remittance()).size(), 2u + 2 * 3 + 2u);
+}
+
+// The titles of a remittance run are packed while the rows are entered and unpacked as the file
+// is written: the file is byte for byte the one an engine writes with the same titles kept in its
+// list, for rows that differ in every value a record carries.
+TEST_F(RunInProcess, TheRemittanceIsTheFileOfTheTitlesKeptInTheList) {
+    std::vector<Row> rows = Rows(5);
+    rows[1]["NOME_SACADO"] = QString::fromUtf8("Açaí & Cia Ltda");
+    rows[1]["CPF_CNPJ"] = "11.222.333/0001-81";
+    rows[1]["ENDERECO"] = QString::fromUtf8("Rua das Palmeiras, 5 - fundos");
+    rows[2]["VALOR_MULTA"] = 2.5;
+    rows[2]["VALOR_DESCONTO"] = 10.0;
+    rows[2]["VALOR"] = 99.9;
+    rows[3]["GERAR_CARNE"] = "S";
+    rows[3]["DOCUMENTO"] = "4/2";
+    rows[3]["NUM_PARCELAS"] = 3;
+    rows[4]["INSTRUCOES"] = "linha 1\nlinha 2";
+    rows[4]["VENCIMENTO"] = QDate(2027, 3, 1);
+    rows[4]["CEP"] = "01310-100";
+    ASSERT_EQ(Run(rows), kExitSuccess);
+
+    TempFolder other;
+    TWexoBoleto whole;
+    TWexoBoletoFCFortes whole_printing;
+    StagingFields whole_fields;
+    whole.SetWexoBoletoFC(&whole_printing);
+    whole.SetProgramFolder(other.path() + "/");
+    whole.SetClock(kClock);
+    ApplyStoredBatchSettings(whole);
+    SetStartingTexts(whole_fields, kClock.Now().date(), 2026);
+    const auto table = OpenIntegrationTable(LoadAlias(kIntegrationAlias, "", Folder()));
+    for (table->First(); !table->Eof(); table->Next()) {
+        StageRow(*table, 2026, whole, whole_fields);
+        EnterTitle(whole_fields, kClock.Now(), 2026, whole);
+    }
+    ASSERT_EQ(whole.ListadeBoletos.Count(), 5u);
+    whole.SetNomeArqRemessa("CB000012_14_7_30.rem");
+    const std::string listed = ReadBytes(whole.GenerateRemittance(12));
+    whole.ListadeBoletos.Clear();
+
+    EXPECT_EQ(ReadBytes(Remittance()), listed);
+    EXPECT_EQ(ReadRemittance(Remittance()).size(), 2u + 2 * 5 + 2u);
 }
 
 // A write-back that did not store its row withholds the bank file (status 3), or lets it go
