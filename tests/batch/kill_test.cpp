@@ -42,8 +42,9 @@ std::string Reported(int i) {
 }
 
 struct KilledRun {
-    std::string out;        // what the program wrote on stdout before it ended
-    bool finished = false;  // it ended by itself before the kill
+    std::string out;                    // what the program wrote on stdout before it ended
+    bool finished = false;              // it ended by itself before the kill
+    std::chrono::milliseconds took{0};  // from its start to its end, when it finished
 };
 
 // Starts the batch headless in folder and kills it after delay unless it ended before.
@@ -56,8 +57,11 @@ KilledRun RunAndKill(const std::string& folder, std::chrono::milliseconds delay)
         QStringLiteral(WEXO_BATCH_PROGRAM),
         {"--headless", "--dir", QString::fromStdString(folder), "--now", "2026-12-15T14:07:30"});
     KilledRun run;
+    const auto started = std::chrono::steady_clock::now();
     // Waiting also drains the program's output, so it never blocks on a full pipe.
     run.finished = process.waitForFinished(static_cast<int>(delay.count()));
+    run.took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
     if (!run.finished) {
         process.kill();
         process.waitForFinished();
@@ -103,12 +107,15 @@ TEST(KilledBatch, LeavesNoPartialFileAndExactlyTheReportedWriteBacks) {
 
     // Kills spread evenly over the time of a whole run (which includes starting the program,
     // so the last ones may come after the end), each moment moved by a random part of its step.
+    // A run that ends before its kill shows how short a whole run can be: the moments after it
+    // are spread over that time, so that a busy machine during the reference runs does not let
+    // most of the runs end before their kill.
     std::mt19937 random(20261215);
     std::uniform_real_distribution<double> jitter(0, 1);
-    const double step = duration.count() * 1.0 / kRuns;
     int killed = 0;
     bool rerun_done = false;
     for (int run_number = 0; run_number < kRuns; ++run_number) {
+        const double step = duration.count() * 1.0 / kRuns;
         const std::chrono::milliseconds delay(
             static_cast<long>(step * (run_number + jitter(random))));
         SCOPED_TRACE("run " + std::to_string(run_number) + ", killed after " +
@@ -143,6 +150,7 @@ TEST(KilledBatch, LeavesNoPartialFileAndExactlyTheReportedWriteBacks) {
         // Either no remittance, or the whole one; other files are temporaries under other names.
         const std::string remittance = folder.File("remessa/" + kRemittanceName);
         if (!run.finished) ++killed;
+        if (run.finished) duration = std::min(duration, run.took);
         if (fs::exists(remittance)) {
             EXPECT_EQ(ReadBytes(remittance), complete_file);
             // The file exists only after every write-back was reported.
