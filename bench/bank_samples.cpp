@@ -15,6 +15,23 @@ std::string SampleCarteira(TWexoTipoCobranca tipo) {
     }
 }
 
+void FillSampleTitle(TWexoTitulo& t, int i, const std::string& carteira) {
+    t.SetNossoNumero(std::to_string(i % 1000000));
+    t.SetCarteira(carteira);
+    t.Vencimento = Date::FromYmd(2027, 1, 1).AddDays(i % 300);
+    t.DataDocumento = Date::FromYmd(2026, 12, 15);
+    t.NumeroDocumento = "NF" + std::to_string(i);
+    t.ValorDocumento = Money::FromCents(10000 + i % 50000);
+    t.Sacado.NomeSacado = "José da Silva Conceição";
+    t.Sacado.CNPJCPF = "11144477735";
+    t.Sacado.Logradouro = "Av. Paulista";
+    t.Sacado.Numero = "1000";
+    t.Sacado.Bairro = "Bela Vista";
+    t.Sacado.Cidade = "São Paulo";
+    t.Sacado.UF = "SP";
+    t.Sacado.CEP = "01310100";
+}
+
 std::unique_ptr<TWexoBoleto> SampleEngine(TWexoTipoCobranca tipo, int titles, const Clock& clock) {
     auto engine = std::make_unique<TWexoBoleto>();
     engine->SetClock(clock);
@@ -41,23 +58,8 @@ std::unique_ptr<TWexoBoleto> SampleEngine(TWexoTipoCobranca tipo, int titles, co
     c.UF = "SP";
     c.CEP = "01001000";
     const std::string carteira = SampleCarteira(tipo);
-    for (int i = 1; i <= titles; ++i) {
-        TWexoTitulo& t = engine->AddTitle();
-        t.SetNossoNumero(std::to_string(i % 1000000));
-        t.SetCarteira(carteira);
-        t.Vencimento = Date::FromYmd(2027, 1, 1).AddDays(i % 300);
-        t.DataDocumento = Date::FromYmd(2026, 12, 15);
-        t.NumeroDocumento = "NF" + std::to_string(i);
-        t.ValorDocumento = Money::FromCents(10000 + i % 50000);
-        t.Sacado.NomeSacado = "José da Silva Conceição";
-        t.Sacado.CNPJCPF = "11144477735";
-        t.Sacado.Logradouro = "Av. Paulista";
-        t.Sacado.Numero = "1000";
-        t.Sacado.Bairro = "Bela Vista";
-        t.Sacado.Cidade = "São Paulo";
-        t.Sacado.UF = "SP";
-        t.Sacado.CEP = "01310100";
-    }
+    for (int i = 1; i <= titles; ++i)
+        FillSampleTitle(engine->AddTitle(), i, carteira);
     return engine;
 }
 

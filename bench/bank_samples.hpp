@@ -16,4 +16,7 @@ std::unique_ptr<TWexoBoleto> SampleEngine(TWexoTipoCobranca tipo, int titles, co
 // The carteira that bank tipo's sample titles use.
 std::string SampleCarteira(TWexoTipoCobranca tipo);
 
+// Fills t as the sample's title number i (1-based) of a bank whose titles use carteira.
+void FillSampleTitle(TWexoTitulo& t, int i, const std::string& carteira);
+
 }  // namespace wexo::bench

@@ -1,7 +1,7 @@
-// Writes one remittance file of N titles and reports the file size and the memory held by the
-// titles before writing, so that bench/run can separate what the writer adds from what the
-// title list costs. LAYOUT is "240" (Banco do Brasil, two segments per title: at most 49,999
-// titles in its lot) or "400" (Bradesco, one record per title: at most 999,997 in a file).
+// Writes one remittance file of N titles fed to the engine one at a time, as the command line
+// does, and reports the file size, the time and the peak memory. LAYOUT is "240" (Banco do Brasil,
+// two segments per title: at most 49,999 titles in its lot) or "400" (Bradesco, one record per
+// title: at most 999,997 in a file).
 //   bench_remittance LAYOUT TITLES FOLDER      (FOLDER/bench.rem is left behind)
 #include <chrono>
 #include <cstdio>
@@ -38,18 +38,24 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     const wexo::FixedClock clock(
         wexo::DateTime(wexo::Date::FromYmd(2026, 12, 15), 14 * 3600 + 7 * 60 + 30));
-    auto engine = wexo::bench::SampleEngine(
-        cnab240 ? wexo::TWexoTipoCobranca::cobBancoDoBrasil : wexo::TWexoTipoCobranca::cobBradesco,
-        titles, clock);
+    const auto bank =
+        cnab240 ? wexo::TWexoTipoCobranca::cobBancoDoBrasil : wexo::TWexoTipoCobranca::cobBradesco;
+    auto engine = wexo::bench::SampleEngine(bank, 0, clock);
+    const std::string carteira = wexo::bench::SampleCarteira(bank);
+    int fed = 0;
+    const auto feed = [&](wexo::TWexoBoleto& e) {
+        if (fed == titles) return false;
+        wexo::bench::FillSampleTitle(e.AddTitle(), ++fed, carteira);
+        return true;
+    };
     engine->LayoutRemessa =
         cnab240 ? wexo::TWexoLayoutRemessa::c240 : wexo::TWexoLayoutRemessa::c400;
     engine->SetNomeArqRemessa((std::filesystem::path(argv[3]) / "bench.rem").string());
-    const long titles_kb = StatusKb("VmRSS");
     const auto built = std::chrono::steady_clock::now();
     const std::clock_t cpu_before = std::clock();
     std::string path;
     try {
-        path = engine->GenerateRemittance(1);
+        path = engine->GenerateRemittance(1, feed);
     } catch (const std::exception& e) {
         std::cerr << "bench_remittance: " << e.what() << "\n";
         return 1;
@@ -58,9 +64,8 @@ int main(int argc, char** argv) {
     const auto written = std::chrono::steady_clock::now();
     const auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
     std::cout << "file_bytes " << std::filesystem::file_size(path) << "\n"
-              << "rss_with_titles_kb " << titles_kb << "\n"
               << "peak_kb " << StatusKb("VmHWM") << "\n"
-              << "build_seconds " << seconds(built - started) << "\n"
+              << "setup_seconds " << seconds(built - started) << "\n"
               << "write_seconds " << seconds(written - built) << "\n"
               << "write_cpu_seconds "
               << static_cast<double>(cpu_after - cpu_before) / CLOCKS_PER_SEC << "\n";

@@ -149,7 +149,7 @@ PixPayload ReadPixPayload(std::string_view text) {
     const std::vector<Field> account =
         SplitFields(Require(fields, "26", "conta PIX").value, " da conta PIX (26)");
     const Field* gui = Find(account, "00");
-    if (gui == nullptr || UpperAscii(gui->value) != UpperAscii(kPixGui)) {
+    if (gui == nullptr || UpperAscii(gui->value) != UpperAscii(std::string(kPixGui))) {
         Refuse("a conta (campo 26) não é PIX (" + std::string(kPixGui) + ")");
     }
     if (const Field* key = Find(account, "01")) p.key = key->value;

@@ -89,9 +89,9 @@ FixedRecord& FixedRecord::Num(int from, int to, std::int64_t value) {
 }
 
 FixedRecord& FixedRecord::Num(int from, int to, std::int64_t value, const char* field_name) {
-    const std::string where = PlaceForPeople(name_, from, to);
     if (value < 0) {
-        throw Error("Valor negativo não pode ser gravado no arquivo remessa (" + where + ")");
+        throw Error("Valor negativo não pode ser gravado no arquivo remessa (" +
+                    PlaceForPeople(name_, from, to) + ")");
     }
     char digits[24];
     const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -102,7 +102,7 @@ FixedRecord& FixedRecord::Num(int from, int to, std::int64_t value, const char* 
         const std::string what = field_name != nullptr ? std::string(field_name) + " " : "Número ";
         throw Error(what + std::string(digits, static_cast<std::size_t>(length)) +
                     " não cabe no arquivo remessa (no máximo " + std::to_string(to - from + 1) +
-                    " dígitos: " + where + ")");
+                    " dígitos: " + PlaceForPeople(name_, from, to) + ")");
     }
     return Num(from, to, std::string_view(digits, static_cast<std::size_t>(length)));
 }

@@ -118,14 +118,23 @@ std::size_t AppendCharacters(std::string& out, std::string_view text, std::size_
 
 std::size_t AppendRecordCharacters(std::string& out, std::string_view text, std::size_t max_chars) {
     const std::size_t at = out.size();
+    if (IsAscii(text)) {
+        // One byte per character: the controls are replaced where they stand.
+        const std::size_t n = std::min(max_chars, text.size());
+        out.append(text.data(), n);
+        for (std::size_t i = at; i < out.size(); ++i) {
+            const auto c = static_cast<unsigned char>(out[i]);
+            if (c < 0x20 || c == 0x7F) out[i] = ' ';
+        }
+        return n;
+    }
     const std::size_t chars = AppendCharacters(out, text, max_chars);
-    const bool ascii = IsAscii(text);
     std::size_t write = at;
     for (std::size_t read = at; read < out.size(); ++read, ++write) {
         const auto c = static_cast<unsigned char>(out[read]);
         if (c < 0x20 || c == 0x7F) {
             out[write] = ' ';
-        } else if (!ascii && c == 0xC2 && read + 1 < out.size() &&
+        } else if (c == 0xC2 && read + 1 < out.size() &&
                    static_cast<unsigned char>(out[read + 1]) < 0xA0) {
             // U+0080 to U+009F: two bytes, one character, one blank.
             out[write] = ' ';
@@ -301,12 +310,11 @@ std::int32_t ToIntOrZero(std::string_view text) {
     return value;
 }
 
-std::string UpperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
+std::string UpperAscii(std::string text) {
+    for (char& c : text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
-    return out;
+    return text;
 }
 
 std::string JoinLines(const std::vector<std::string>& lines, std::string_view sep) {

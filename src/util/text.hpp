@@ -91,8 +91,9 @@ std::string InsertAt(std::string_view text, std::string_view piece, int pos);
 // 0 when it is not one or is out of range. Never throws.
 std::int32_t ToIntOrZero(std::string_view text);
 
-// Converts only the ASCII letters a-z to upper case.
-std::string UpperAscii(std::string_view text);
+// Converts only the ASCII letters a-z to upper case (in place when text is moved in: a
+// record is upper-cased whole once built).
+std::string UpperAscii(std::string text);
 
 // The lines joined with sep (used to keep CR and LF out of one-line fields).
 std::string JoinLines(const std::vector<std::string>& lines, std::string_view sep = " ");
