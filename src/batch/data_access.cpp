@@ -246,8 +246,22 @@ class SqlTableCursor : public TableCursor {
     }
 
     FieldValue Field(const std::string& column) const override {
-        // Every row of the result has the same columns: look each name up once, without regard
-        // to case.
+        const int index = ColumnIndex(column);
+        if (index < 0) {
+            throw Error("Campo " + column + " não encontrado na tabela " +
+                        std::string(kIntegrationTable));
+        }
+        // An empty table reads null everywhere; past the end the last row stays current.
+        if (rows_.Rows() == 0) return FieldValue::Null();
+        return rows_.Value(std::min(position_, rows_.Rows() - 1), static_cast<std::size_t>(index));
+    }
+
+    bool HasColumn(const std::string& column) const override { return ColumnIndex(column) >= 0; }
+
+  private:
+    // Every row of the result has the same columns: each name is looked up once, without
+    // regard to case; -1 for a column the table does not have.
+    int ColumnIndex(const std::string& column) const {
         auto [cached, added] = column_index_.try_emplace(column, -1);
         if (added) {
             const QString wanted = Q(column);
@@ -258,17 +272,9 @@ class SqlTableCursor : public TableCursor {
                 }
             }
         }
-        const int index = cached->second;
-        if (index < 0) {
-            throw Error("Campo " + column + " não encontrado na tabela " +
-                        std::string(kIntegrationTable));
-        }
-        // An empty table reads null everywhere; past the end the last row stays current.
-        if (rows_.Rows() == 0) return FieldValue::Null();
-        return rows_.Value(std::min(position_, rows_.Rows() - 1), static_cast<std::size_t>(index));
+        return cached->second;
     }
 
-  private:
     ConnectionSettings settings_;
     std::string name_;
     std::vector<QString> columns_;

@@ -84,6 +84,10 @@ FieldValue ParadoxTableCursor::Field(const std::string& column) const {
     return FromParadoxValue(row_->Get(column));
 }
 
+bool ParadoxTableCursor::HasColumn(const std::string& column) const {
+    return table_ != nullptr && table_->FieldIndex(column).has_value();
+}
+
 std::vector<std::string> ParadoxTableCursor::TakeWarnings() {
     return std::exchange(warnings_, {});
 }

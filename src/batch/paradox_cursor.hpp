@@ -40,6 +40,7 @@ class ParadoxTableCursor : public TableCursor {
     bool Eof() const override { return eof_; }
     void Next() override;
     FieldValue Field(const std::string& column) const override;
+    bool HasColumn(const std::string& column) const override;
     std::vector<std::string> TakeWarnings() override;
 
   private:

@@ -96,7 +96,8 @@ FieldValue Finite(FieldValue v, const std::string& column) {
 
 }  // namespace
 
-// Field raises for a column the table does not have, and only then.
+// Field raises for a column the table does not have, and only then; the sources override this
+// with a look-up that does not raise.
 bool TableCursor::HasColumn(const std::string& column) const {
     try {
         Field(column);

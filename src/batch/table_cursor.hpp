@@ -56,8 +56,8 @@ class TableCursor {
     virtual std::vector<std::string> TakeWarnings() { return {}; }
 
     // Whether the table has the column (an optional column: a table without it works as
-    // before).
-    bool HasColumn(const std::string& column) const;
+    // before). Asked for every row: a source answers without raising.
+    virtual bool HasColumn(const std::string& column) const;
 
     // The readers below raise a wexo::Error naming the column for a real that is no number
     // (an infinity or NaN).
