@@ -43,9 +43,13 @@ int main(int argc, char** argv) {
     auto engine = wexo::bench::SampleEngine(bank, 0, clock);
     const std::string carteira = wexo::bench::SampleCarteira(bank);
     int fed = 0;
+    // The time the feed takes to make the titles, which a caller spends before any writer.
+    std::chrono::steady_clock::duration feeding{};
     const auto feed = [&](wexo::TWexoBoleto& e) {
         if (fed == titles) return false;
+        const auto began = std::chrono::steady_clock::now();
         wexo::bench::FillSampleTitle(e.AddTitle(), ++fed, carteira);
+        feeding += std::chrono::steady_clock::now() - began;
         return true;
     };
     engine->LayoutRemessa =
@@ -67,6 +71,7 @@ int main(int argc, char** argv) {
               << "peak_kb " << StatusKb("VmHWM") << "\n"
               << "setup_seconds " << seconds(built - started) << "\n"
               << "write_seconds " << seconds(written - built) << "\n"
+              << "feed_seconds " << seconds(feeding) << "\n"
               << "write_cpu_seconds "
               << static_cast<double>(cpu_after - cpu_before) / CLOCKS_PER_SEC << "\n";
     return 0;
