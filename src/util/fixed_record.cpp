@@ -9,12 +9,13 @@
 namespace wexo {
 namespace {
 
-// A plain loop: find_first_of with a set of two looks each byte up with memchr.
+// A plain loop without a branch: find_first_of with a set of two looks each byte up with
+// memchr, and a branch per byte keeps the compiler from working on many at once.
 bool HasLineBreak(std::string_view text) {
-    for (char c : text) {
-        if (c == '\r' || c == '\n') return true;
-    }
-    return false;
+    bool found = false;
+    for (char c : text)
+        found |= (c == '\r') | (c == '\n');
+    return found;
 }
 
 // A field as a developer finds it in the code ("BB CNAB 240 segmento P positions 86-100").

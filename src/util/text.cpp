@@ -124,7 +124,7 @@ std::size_t AppendRecordCharacters(std::string& out, std::string_view text, std:
         out.append(text.data(), n);
         for (std::size_t i = at; i < out.size(); ++i) {
             const auto c = static_cast<unsigned char>(out[i]);
-            if (c < 0x20 || c == 0x7F) out[i] = ' ';
+            out[i] = c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
         }
         return n;
     }
@@ -311,8 +311,25 @@ std::int32_t ToIntOrZero(std::string_view text) {
 }
 
 std::string UpperAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    // Whole records pass here: eight bytes at a time. Per byte, the high bit of "from a" is set
+    // for a 7-bit byte at or above 'a' and that of "past z" for one above 'z'; a byte that had
+    // its own high bit (part of a UTF-8 character) is left alone. Each lower-case letter loses
+    // 0x20.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x80 * kOnes;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        const std::uint64_t seven = word & ~kHigh;
+        const std::uint64_t from_a = seven + (0x80 - 'a') * kOnes;
+        const std::uint64_t past_z = seven + (0x80 - 'z' - 1) * kOnes;
+        const std::uint64_t lower = from_a & ~past_z & ~word & kHigh;
+        word ^= lower >> 2;
+        std::memcpy(text.data() + i, &word, 8);
+    }
+    for (; i < text.size(); ++i) {
+        if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
     }
     return text;
 }

@@ -115,6 +115,20 @@ TEST(Text, UpperAsciiOnlyAndLines) {
     EXPECT_EQ(SplitLines("a\r\nb\rc\n").size(), 3u);
 }
 
+// Every byte value, at every place of an eight-byte word and in the tail: only a to z change.
+TEST(Text, UpperAsciiChangesOnlyTheAsciiLettersOfEveryByte) {
+    for (std::size_t shift = 0; shift < 9; ++shift) {
+        std::string text(shift, 'q');
+        for (int b = 0; b < 256; ++b)
+            text.push_back(static_cast<char>(b));
+        std::string expected = text;
+        for (char& c : expected) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+        }
+        EXPECT_EQ(UpperAscii(text), expected) << "shift " << shift;
+    }
+}
+
 TEST(Text, BindOptionalFunction) {
     OptionalFunction f = reinterpret_cast<OptionalFunction>(1);
     EXPECT_FALSE(BindOptionalFunction("inpout32.dll", "Inp32", f));
