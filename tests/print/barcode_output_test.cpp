@@ -90,29 +90,12 @@ class BarcodeOutput : public test::PrintFixture {
         return lines;
     }
 
-    // The barcodes zbar reads in the pictures, sorted.
     static std::vector<std::string> Read(const std::vector<std::string>& pictures) {
-        std::vector<std::string> lines;
-        for (const std::string& picture : pictures) {
-            const std::string text = testing::Barcodes(picture);
-            for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
-                 start = end + 1) {
-                lines.push_back(text.substr(start, end - start));
-            }
-        }
-        std::sort(lines.begin(), lines.end());
-        return lines;
+        return testing::SortedBarcodes(pictures);
     }
 
-    // The PDF of layout rasterised by poppler at dpi: one picture per page.
     std::vector<std::string> RasterisedPdf(const std::string& pdf, int dpi) {
-        const std::string prefix = (folder / ("r" + std::to_string(dpi))).string();
-        testing::Run("pdftoppm -r " + std::to_string(dpi) + " -png '" + pdf + "' '" + prefix + "'");
-        std::vector<std::string> pages;
-        for (int p = 1; p <= testing::PdfPageCount(pdf); ++p) {
-            pages.push_back(prefix + "-" + std::to_string(p) + ".png");
-        }
-        return pages;
+        return testing::RasterisedPdf(pdf, dpi, (folder / ("r" + std::to_string(dpi))).string());
     }
 
     // Boxes of the page's barcodes, in page pixels.

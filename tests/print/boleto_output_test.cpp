@@ -22,16 +22,6 @@ namespace fs = std::filesystem;
 class BankOutput : public test::PrintFixture,
                    public ::testing::WithParamInterface<test::PrintBankCase> {};
 
-std::vector<std::string> SortedLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
-
 // Each page of the PDF: its barcodes as zbar reads them at 150 dpi and its text.
 struct PdfPage {
     std::vector<std::string> barcodes;
@@ -40,14 +30,10 @@ struct PdfPage {
 
 std::vector<PdfPage> ReadBack(const std::string& pdf, const std::string& prefix) {
     std::vector<PdfPage> pages;
-    testing::Run("pdftoppm -r 150 -png '" + pdf + "' '" + prefix + "'");
-    const int count = testing::PdfPageCount(pdf);
-    for (int p = 1; p <= count; ++p) {
-        PdfPage page;
-        page.barcodes = SortedLines(testing::Barcodes(prefix + "-" + std::to_string(p) + ".png"));
-        page.text = testing::PdfPageText(pdf, p);
-        pages.push_back(page);
-    }
+    const std::vector<std::string> pictures = testing::RasterisedPdf(pdf, 150, prefix);
+    for (std::size_t p = 0; p < pictures.size(); ++p)
+        pages.push_back({testing::SortedBarcodes({pictures[p]}),
+                         testing::PdfPageText(pdf, static_cast<int>(p) + 1)});
     return pages;
 }
 

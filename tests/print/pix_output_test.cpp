@@ -39,15 +39,6 @@ const std::string kGivenPayload = WithCrc(
     "9d36b84fc70b478fb95c12729b90ca255204000053039865407"
     "1236.785802BR5905LOJA16009SAO PAULO62070503***");
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
-         start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
-}
-
 class PixOutput : public test::PrintFixture {
   protected:
     PixOutput() {
@@ -72,26 +63,11 @@ class PixOutput : public test::PrintFixture {
     }
 
     static std::vector<std::string> Read(const std::vector<std::string>& pictures) {
-        std::vector<std::string> lines;
-        for (const std::string& picture : pictures) {
-            for (std::string& line : Lines(testing::Barcodes(picture)))
-                lines.push_back(std::move(line));
-        }
-        std::sort(lines.begin(), lines.end());
-        return lines;
+        return testing::SortedBarcodes(pictures);
     }
 
     std::vector<std::string> RasterisedPdf(const std::string& pdf, int dpi) {
-        const std::string prefix = (folder / ("r" + std::to_string(dpi))).string();
-        testing::Run("pdftoppm -r " + std::to_string(dpi) + " -png '" + pdf + "' '" + prefix + "'");
-        std::vector<std::string> pages;
-        const int count = testing::PdfPageCount(pdf);
-        for (int p = 1; p <= count; ++p) {
-            char suffix[16];
-            std::snprintf(suffix, sizeof suffix, count >= 10 ? "-%02d.png" : "-%d.png", p);
-            pages.push_back(prefix + suffix);
-        }
-        return pages;
+        return testing::RasterisedPdf(pdf, dpi, (folder / ("r" + std::to_string(dpi))).string());
     }
 };
 

@@ -2,11 +2,13 @@
 // check our output independently.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -70,6 +72,35 @@ inline std::string PdfPageText(const std::string& pdf, int page) {
 // Every barcode zbarimg reads in a picture, one "I2/5:digits" line each.
 inline std::string Barcodes(const std::string& picture) {
     return Run("zbarimg --quiet '" + picture + "' 2>/dev/null");
+}
+
+// Every code zbarimg reads in the pictures ("I2/5:digits", "QR-Code:text"), sorted.
+inline std::vector<std::string> SortedBarcodes(const std::vector<std::string>& pictures) {
+    std::vector<std::string> lines;
+    for (const std::string& picture : pictures) {
+        const std::string text = Barcodes(picture);
+        for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            lines.push_back(text.substr(start, end - start));
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The pages of a PDF rasterised by poppler at dpi into prefix-N.png: one picture per page.
+inline std::vector<std::string> RasterisedPdf(const std::string& pdf, int dpi,
+                                              const std::string& prefix) {
+    Run("pdftoppm -r " + std::to_string(dpi) + " -png '" + pdf + "' '" + prefix + "'");
+    std::vector<std::string> pages;
+    const int count = PdfPageCount(pdf);
+    for (int p = 1; p <= count; ++p) {
+        // pdftoppm pads the page number to the width of the last one.
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, count >= 10 ? "-%02d.png" : "-%d.png", p);
+        pages.push_back(prefix + suffix);
+    }
+    return pages;
 }
 
 }  // namespace wexo::testing
