@@ -97,7 +97,14 @@ std::string InstructionCodes400(const TWexoTitulo& title, std::string_view occur
 }
 
 std::string RunTogetherAddress(const TWexoSacado& payer) {
-    return payer.Logradouro + payer.Numero + payer.Bairro + payer.Cidade + payer.UF;
+    std::string address;
+    address.reserve(payer.Logradouro.size() + payer.Numero.size() + payer.Bairro.size() +
+                    payer.Cidade.size() + payer.UF.size());
+    return address.append(payer.Logradouro)
+        .append(payer.Numero)
+        .append(payer.Bairro)
+        .append(payer.Cidade)
+        .append(payer.UF);
 }
 
 std::string CepDigits8(const std::string& cep) {

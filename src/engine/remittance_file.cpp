@@ -31,6 +31,9 @@ bool SyncToDisk(std::FILE* file) {
 #endif
 }
 
+// Records are gathered into blocks of this size before they are given to the file.
+constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
+
 // How much written data is handed to the disk at a time while the file is being built.
 constexpr std::uint64_t kWriteBehind = std::uint64_t{8} << 20;
 
@@ -48,7 +51,7 @@ RemittanceFileWriter::RemittanceFileWriter(std::vector<std::string> names, Namin
         throw Error("Não foi possível gravar o arquivo remessa " + EscapeControls(names_.front()) +
                     ": " + SystemErrorText(errno));
     }
-    buffer_.reserve(1 << 16);
+    buffer_.resize(kBufferBytes);
 }
 
 RemittanceFileWriter::~RemittanceFileWriter() {
@@ -68,16 +71,23 @@ void RemittanceFileWriter::Fail(const std::string& reason) {
 
 void RemittanceFileWriter::Write(const std::string& entry) {
     if (file_ == nullptr) throw std::logic_error("remittance file already closed");
-    AppendUtf8AsCp1252(buffer_, entry);
-    buffer_ += "\r\n";
-    if (buffer_.size() >= (1 << 16)) {
-        if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
-            Fail(SystemErrorText(errno));
-        }
-        written_ += buffer_.size();
-        buffer_.clear();
+    // The code page takes one byte per character, never more than UTF-8 did.
+    const std::size_t most = entry.size() + 2;
+    if (filled_ + most > buffer_.size()) {
+        WriteBuffer();
         if (written_ - handed_to_disk_ >= kWriteBehind) HandToDisk();
+        if (most > buffer_.size()) buffer_.resize(most);
     }
+    char* end = CopyUtf8AsCp1252(buffer_.data() + filled_, entry);
+    *end++ = '\r';
+    *end++ = '\n';
+    filled_ = static_cast<std::size_t>(end - buffer_.data());
+}
+
+void RemittanceFileWriter::WriteBuffer() {
+    if (std::fwrite(buffer_.data(), 1, filled_, file_) != filled_) Fail(SystemErrorText(errno));
+    written_ += filled_;
+    filled_ = 0;
 }
 
 void RemittanceFileWriter::HandToDisk() {
@@ -95,11 +105,8 @@ void RemittanceFileWriter::HandToDisk() {
 
 std::string RemittanceFileWriter::Commit() {
     if (file_ == nullptr) throw std::logic_error("remittance file already closed");
-    if ((!buffer_.empty() &&
-         std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) ||
-        std::fflush(file_) != 0 || !SyncToDisk(file_)) {
-        Fail(SystemErrorText(errno));
-    }
+    WriteBuffer();
+    if (std::fflush(file_) != 0 || !SyncToDisk(file_)) Fail(SystemErrorText(errno));
     const int closed = std::fclose(file_);
     file_ = nullptr;
     if (closed != 0) {

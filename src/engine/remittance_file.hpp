@@ -38,6 +38,8 @@ class RemittanceFileWriter {
 
   private:
     [[noreturn]] void Fail(const std::string& reason);
+    // Gives the buffer's bytes to the file.
+    void WriteBuffer();
     // Asks the system to start writing what was written since the last call to the disk.
     void HandToDisk();
 
@@ -45,7 +47,8 @@ class RemittanceFileWriter {
     Naming naming_;
     std::string temporary_;
     std::FILE* file_ = nullptr;
-    std::string buffer_;
+    std::vector<char> buffer_;
+    std::size_t filled_ = 0;            // bytes of buffer_ in use
     std::uint64_t written_ = 0;         // bytes given to the file so far
     std::uint64_t handed_to_disk_ = 0;  // of them, the ones whose writing to disk was started
 };

@@ -48,23 +48,27 @@ std::string Utf8ToCp1252(std::string_view utf8) {
     return out;
 }
 
-void AppendUtf8AsCp1252(std::string& out, std::string_view utf8) {
+char* CopyUtf8AsCp1252(char* out, std::string_view utf8) {
+    const char* const p = utf8.data();
+    const std::size_t n = utf8.size();
     std::size_t i = 0;
-    while (i < utf8.size()) {
-        // Records are mostly ASCII: copy each run of it at once.
-        std::size_t ascii_end = i;
-        while (ascii_end + 8 <= utf8.size()) {
-            std::uint64_t word;
-            std::memcpy(&word, utf8.data() + ascii_end, 8);
+    while (i < n) {
+        // Records are mostly ASCII: eight bytes at a time while they are. The output is never
+        // ahead of the input, so a whole word always has room.
+        std::uint64_t word;
+        while (i + 8 <= n) {
+            std::memcpy(&word, p + i, 8);
             if ((word & 0x8080808080808080ULL) != 0) break;
-            ascii_end += 8;
+            std::memcpy(out, &word, 8);
+            out += 8;
+            i += 8;
         }
-        while (ascii_end < utf8.size() && static_cast<unsigned char>(utf8[ascii_end]) < 0x80)
-            ++ascii_end;
-        out.append(utf8, i, ascii_end - i);
-        i = ascii_end;
-        if (i == utf8.size()) break;
-        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (i == n) break;
+        const auto lead = static_cast<unsigned char>(p[i]);
+        if (lead < 0x80) {
+            *out++ = p[i++];
+            continue;
+        }
         std::size_t len = 0;
         char32_t cp = 0;
         char32_t min = 0;
@@ -75,20 +79,27 @@ void AppendUtf8AsCp1252(std::string& out, std::string_view utf8) {
         } else if (lead >= 0xF0 && lead <= 0xF4) {
             len = 4, cp = lead & 0x07, min = 0x10000;
         }
-        bool valid = len > 0 && i + len <= utf8.size();
+        bool valid = len > 0 && i + len <= n;
         for (std::size_t k = 1; valid && k < len; ++k) {
-            const auto c = static_cast<unsigned char>(utf8[i + k]);
+            const auto c = static_cast<unsigned char>(p[i + k]);
             if ((c & 0xC0) != 0x80) valid = false;
             cp = (cp << 6) | (c & 0x3F);
         }
         if (!valid || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back('?');
+            *out++ = '?';
             ++i;
             continue;
         }
-        out.push_back(static_cast<char>(EncodeCodePoint(cp)));
+        *out++ = static_cast<char>(EncodeCodePoint(cp));
         i += len;
     }
+    return out;
+}
+
+void AppendUtf8AsCp1252(std::string& out, std::string_view utf8) {
+    const std::size_t at = out.size();
+    out.resize(at + utf8.size());
+    out.resize(static_cast<std::size_t>(CopyUtf8AsCp1252(out.data() + at, utf8) - out.data()));
 }
 
 char32_t Cp1252CodePoint(unsigned char byte) {

@@ -9,8 +9,11 @@ namespace wexo {
 // UTF-8 to Windows-1252 bytes: one byte per character; a character the code page cannot hold
 // (and an invalid UTF-8 byte) becomes "?".
 std::string Utf8ToCp1252(std::string_view utf8);
-// The same, appended to out: the remittance writer converts each record into its buffer.
+// The same, appended to out.
 void AppendUtf8AsCp1252(std::string& out, std::string_view utf8);
+// The same, written at out, which has room for utf8.size() bytes (it never writes more); returns
+// the end of what it wrote. The remittance writer converts each record into its buffer.
+char* CopyUtf8AsCp1252(char* out, std::string_view utf8);
 
 // Windows-1252 bytes to UTF-8. The five bytes the code page leaves undefined map to the C1
 // control characters of the same value, so every byte round-trips.

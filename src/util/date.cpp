@@ -81,29 +81,46 @@ Date Date::AddMonths(int n) const {
     return Date(static_cast<std::int32_t>((sys_days{target} - kEpoch).count()));
 }
 
+namespace {
+
+// Writes value zero-padded into the width bytes at out, as AppendZeroPadInt would.
+void PutZeroPadded(char* out, int width, int value) {
+    if (value >= 0 && value < (width == 2 ? 100 : 10000)) {
+        for (int k = width - 1; k >= 0; --k, value /= 10)
+            out[k] = static_cast<char>('0' + value % 10);
+        return;
+    }
+    std::string digits;
+    AppendZeroPadInt(digits, width, value);
+    digits.copy(out, static_cast<std::size_t>(width));
+}
+
+}  // namespace
+
 std::string Date::Format(std::string_view pattern) const {
     const year_month_day ymd = Ymd();
     const int y = static_cast<int>(ymd.year());
     const int m = static_cast<int>(static_cast<unsigned>(ymd.month()));
     const int d = static_cast<int>(static_cast<unsigned>(ymd.day()));
-    std::string out;
-    out.reserve(pattern.size());
+    // Every piece is as wide as its code, and every other character stands for itself: the
+    // text is the pattern with the codes overwritten.
+    std::string out(pattern);
     for (std::size_t i = 0; i < pattern.size();) {
         const std::string_view rest = pattern.substr(i);
         if (rest.starts_with("yyyy")) {
-            AppendZeroPadInt(out, 4, y);
+            PutZeroPadded(out.data() + i, 4, y);
             i += 4;
         } else if (rest.starts_with("yy")) {
-            AppendZeroPadInt(out, 2, y % 100);
+            PutZeroPadded(out.data() + i, 2, y % 100);
             i += 2;
         } else if (rest.starts_with("mm")) {
-            AppendZeroPadInt(out, 2, m);
+            PutZeroPadded(out.data() + i, 2, m);
             i += 2;
         } else if (rest.starts_with("dd")) {
-            AppendZeroPadInt(out, 2, d);
+            PutZeroPadded(out.data() + i, 2, d);
             i += 2;
         } else {
-            out.push_back(pattern[i++]);
+            ++i;
         }
     }
     return out;

@@ -1,6 +1,8 @@
 #include "util/fixed_record.hpp"
 
-#include <charconv>
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <stdexcept>
 
 #include "util/error.hpp"
@@ -9,13 +11,36 @@
 namespace wexo {
 namespace {
 
-// A plain loop without a branch: find_first_of with a set of two looks each byte up with
-// memchr, and a branch per byte keeps the compiler from working on many at once.
+// Eight bytes at a time: a word holds a CR or an LF when, xored with it, one byte is zero (one
+// less than zero borrows into its high bit).
 bool HasLineBreak(std::string_view text) {
-    bool found = false;
-    for (char c : text)
-        found |= (c == '\r') | (c == '\n');
-    return found;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    const auto has_byte = [](std::uint64_t word, unsigned char byte) {
+        const std::uint64_t x = word ^ (byte * kOnes);
+        return ((x - kOnes) & ~x & (0x80 * kOnes)) != 0;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        const std::uint64_t word = LoadWord(text.data() + i);
+        if (has_byte(word, '\r') || has_byte(word, '\n')) return true;
+    }
+    for (; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') return true;
+    }
+    return false;
+}
+
+// True when value (not negative) has at most width digits.
+bool FitsDigits(std::int64_t value, int width) {
+    // 10 to the powers 0 to 18; every std::int64_t has at most 19 digits.
+    static constexpr auto kPowersOfTen = [] {
+        std::array<std::int64_t, 19> powers{1};
+        for (std::size_t k = 1; k < powers.size(); ++k)
+            powers[k] = powers[k - 1] * 10;
+        return powers;
+    }();
+    if (width >= 19) return true;
+    return value < kPowersOfTen[static_cast<std::size_t>(std::max(width, 0))];
 }
 
 // A field as a developer finds it in the code ("BB CNAB 240 segmento P positions 86-100").
@@ -31,20 +56,24 @@ std::string PlaceForPeople(const char* name, int from, int to) {
 }  // namespace
 
 FixedRecord::FixedRecord(const char* name, int length) : name_(name), length_(length) {
-    text_.reserve(static_cast<std::size_t>(length > 0 ? length : 0));
+    // A few characters of two or three bytes (names, addresses) fit without moving the record.
+    const auto bytes = static_cast<std::size_t>(length > 0 ? length : 0);
+    text_.reserve(bytes + 32);
+    text_.resize(bytes);
 }
 
-int FixedRecord::Open(int from, int to) {
+void FixedRecord::Misplaced(int from, int to) const {
     if (from != next_) {
         throw std::logic_error(Where(name_, from, to) + ": field should start at " +
                                std::to_string(next_));
     }
-    if (to < from || to > length_) {
-        throw std::logic_error(Where(name_, from, to) + ": outside the record of " +
-                               std::to_string(length_));
-    }
-    next_ = to + 1;
-    return to - from + 1;
+    throw std::logic_error(Where(name_, from, to) + ": outside the record of " +
+                           std::to_string(length_));
+}
+
+void FixedRecord::Grow(std::size_t bytes) {
+    // The rest of the record takes at least one byte per character still to come.
+    text_.resize(used_ + bytes + static_cast<std::size_t>(length_ + 1 - next_));
 }
 
 std::size_t FixedRecord::Append(std::string_view value, std::size_t max_chars) {
@@ -52,11 +81,13 @@ std::size_t FixedRecord::Append(std::string_view value, std::size_t max_chars) {
     // UTF-8 sequence would merge with the next field's first bytes into one character and
     // shorten the record, so it becomes "?" (what the code page writes for it anyway). Control
     // characters become blanks.
-    return AppendRecordCharacters(text_, value, max_chars);
+    const CopiedCharacters copied =
+        CopyRecordCharacters(Room(std::min(value.size(), 4 * max_chars)), value, max_chars);
+    used_ += copied.bytes;
+    return copied.chars;
 }
 
-void FixedRecord::Put(int from, int to, std::string_view piece) {
-    const auto width = static_cast<std::size_t>(Open(from, to));
+void FixedRecord::PutCharacters(int from, int to, std::size_t width, std::string_view piece) {
     if (CharCount(piece) != width) {
         throw std::logic_error(Where(name_, from, to) + ": value \"" + std::string(piece) +
                                "\" is not " + std::to_string(width) + " characters wide");
@@ -64,25 +95,32 @@ void FixedRecord::Put(int from, int to, std::string_view piece) {
     Append(piece, width);
 }
 
-void FixedRecord::Fit(int from, int to, std::string_view value, char fill, Align align) {
-    // A multi-line text is joined with one blank, whatever the field's picture.
-    if (HasLineBreak(value)) {
-        Fit(from, to, FlattenLineBreaks(value), fill, align);
-        return;
-    }
-    const auto width = static_cast<std::size_t>(Open(from, to));
-    const std::size_t at = text_.size();
-    const std::size_t chars = Append(value, width);
-    if (align == Align::kRight) {
-        text_.insert(at, width - chars, fill);
-    } else {
-        text_.append(width - chars, fill);
-    }
+void FixedRecord::PutDigits(std::size_t width, std::uint64_t value) {
+    char* out = Room(width);
+    std::memset(out, '0', width);
+    for (char* digit = out + width; value != 0; value /= 10)
+        *--digit = static_cast<char>('0' + value % 10);
+    used_ += width;
 }
 
-FixedRecord& FixedRecord::Num(int from, int to, std::string_view value) {
-    Fit(from, to, value, '0', Align::kRight);
-    return *this;
+void FixedRecord::FitCharacters(std::size_t width, std::string_view value, char fill, Align align) {
+    // A multi-line text is joined with one blank, whatever the field's picture.
+    if (HasLineBreak(value)) {
+        FitCharacters(width, FlattenLineBreaks(value), fill, align);
+        return;
+    }
+    const std::size_t at = used_;
+    const std::size_t chars = Append(value, width);
+    if (align == Align::kRight) {
+        // The fill goes before the characters: they move right by its width.
+        const std::size_t pad = width - chars;
+        char* field = Room(pad) - (used_ - at);
+        std::memmove(field + pad, field, used_ - at);
+        std::memset(field, fill, pad);
+        used_ += pad;
+    } else {
+        Filled(width - chars, fill);
+    }
 }
 
 FixedRecord& FixedRecord::Num(int from, int to, std::int64_t value) {
@@ -94,55 +132,27 @@ FixedRecord& FixedRecord::Num(int from, int to, std::int64_t value, const char* 
         throw Error("Valor negativo não pode ser gravado no arquivo remessa (" +
                     PlaceForPeople(name_, from, to) + ")");
     }
-    char digits[24];
-    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    const auto length = static_cast<int>(end - digits);
     // Cut to its field, a sequence number would repeat an earlier one and a count would
     // disagree with the records: the bank would take or reject the file for the wrong reason.
-    if (length > to - from + 1) {
+    if (!FitsDigits(value, to - from + 1)) {
         const std::string what = field_name != nullptr ? std::string(field_name) + " " : "Número ";
-        throw Error(what + std::string(digits, static_cast<std::size_t>(length)) +
-                    " não cabe no arquivo remessa (no máximo " + std::to_string(to - from + 1) +
-                    " dígitos: " + PlaceForPeople(name_, from, to) + ")");
+        throw Error(what + std::to_string(value) + " não cabe no arquivo remessa (no máximo " +
+                    std::to_string(to - from + 1) + " dígitos: " + PlaceForPeople(name_, from, to) +
+                    ")");
     }
-    return Num(from, to, std::string_view(digits, static_cast<std::size_t>(length)));
+    PutDigits(Open(from, to), static_cast<std::uint64_t>(value));
+    return *this;
 }
 
 FixedRecord& FixedRecord::Cents(int from, int to, Money value, const char* field_name) {
     RequireNotNegative(value, field_name);
-    char digits[24];
-    const char* end = std::to_chars(digits, digits + sizeof digits, value.Cents()).ptr;
-    const auto length = static_cast<int>(end - digits);
+    const std::int64_t cents = value.Cents();
     // Cutting an amount would send the bank a different amount.
-    if (length > to - from + 1) {
+    if (!FitsDigits(cents, to - from + 1)) {
         throw Error(std::string("Valor não cabe no arquivo remessa: ") + field_name + " " +
                     value.FormatCurrency() + " (" + PlaceForPeople(name_, from, to) + ")");
     }
-    return Num(from, to, std::string_view(digits, static_cast<std::size_t>(length)));
-}
-
-FixedRecord& FixedRecord::Alpha(int from, int to, std::string_view value) {
-    Fit(from, to, value, ' ', Align::kLeft);
-    return *this;
-}
-
-FixedRecord& FixedRecord::Lit(int from, int to, std::string_view literal) {
-    Put(from, to, literal);
-    return *this;
-}
-
-FixedRecord& FixedRecord::Spaces(int from, int to) {
-    text_.append(static_cast<std::size_t>(Open(from, to)), ' ');
-    return *this;
-}
-
-FixedRecord& FixedRecord::Zeros(int from, int to) {
-    text_.append(static_cast<std::size_t>(Open(from, to)), '0');
-    return *this;
-}
-
-FixedRecord& FixedRecord::Fitted(int from, int to, std::string_view value) {
-    Put(from, to, value);
+    PutDigits(Open(from, to), static_cast<std::uint64_t>(cents));
     return *this;
 }
 
@@ -155,6 +165,7 @@ std::string FixedRecord::Finish() {
         throw std::logic_error(std::string(name_) + ": record ends at " +
                                std::to_string(next_ - 1) + ", expected " + std::to_string(length_));
     }
+    text_.resize(used_);
     return std::move(text_);
 }
 

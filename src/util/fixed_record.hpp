@@ -23,10 +23,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "util/money.hpp"
+#include "util/printable_ascii.hpp"
 
 namespace wexo {
 
@@ -58,20 +60,110 @@ class FixedRecord {
 
   private:
     // Checks that [from, to] continues the record and returns its width.
-    int Open(int from, int to);
+    std::size_t Open(int from, int to) {
+        if (from != next_ || to < from || to > length_) Misplaced(from, to);
+        next_ = to + 1;
+        return static_cast<std::size_t>(to - from + 1);
+    }
+    [[noreturn]] void Misplaced(int from, int to) const;
+    // Where the next bytes go, with room for bytes of them; the caller adds them to used_.
+    char* Room(std::size_t bytes) {
+        if (used_ + bytes > text_.size()) Grow(bytes);
+        return text_.data() + used_;
+    }
+    void Grow(std::size_t bytes);
+    // Appends width fill characters.
+    void Filled(std::size_t width, char fill);
     // Appends value's first max_chars characters, invalid bytes as "?" and control characters
     // as blanks; returns how many characters it appended.
     std::size_t Append(std::string_view value, std::size_t max_chars);
+    // Appends piece, which must be exactly the field's width.
     void Put(int from, int to, std::string_view piece);
+    void PutCharacters(int from, int to, std::size_t width, std::string_view piece);
+    // Appends value's digits right-aligned and zero-filled. REQUIRES: they fit in width.
+    void PutDigits(std::size_t width, std::uint64_t value);
     enum class Align : std::uint8_t { kLeft, kRight };
     // Appends value as Append does, up to the field's width, fill on the side away from align;
     // each line break (CR, LF or CR LF) becomes one blank.
     void Fit(int from, int to, std::string_view value, char fill, Align align);
+    // Fit's way for a value with characters other than printable ASCII in the field's reach.
+    void FitCharacters(std::size_t width, std::string_view value, char fill, Align align);
 
     const char* name_;
     int length_;
     int next_ = 1;
+    // The record's bytes are text_'s first used_: text_ is sized ahead so that fields are
+    // copied in without growing it, and grows only for characters of more than one byte.
     std::string text_;
+    std::size_t used_ = 0;
 };
+
+// The ways of the fields whose values are printable ASCII, inline: a file holds up to a million
+// records of dozens of fields, and a literal's checks are then made by the compiler.
+
+inline void FixedRecord::Put(int from, int to, std::string_view piece) {
+    const std::size_t width = Open(from, to);
+    if (piece.size() == width && IsPrintableAscii(piece)) {
+        std::memcpy(Room(width), piece.data(), width);
+        used_ += width;
+        return;
+    }
+    PutCharacters(from, to, width, piece);
+}
+
+inline void FixedRecord::Fit(int from, int to, std::string_view value, char fill, Align align) {
+    const std::size_t width = Open(from, to);
+    // The field's characters are its value's first bytes as they stand when those are
+    // printable ASCII, whatever follows them.
+    const std::size_t n = value.size() < width ? value.size() : width;
+    if (!IsPrintableAscii(value.substr(0, n))) {
+        FitCharacters(width, value, fill, align);
+        return;
+    }
+    char* out = Room(width);
+    if (align == Align::kRight) {
+        std::memset(out, fill, width - n);
+        out += width - n;
+    } else {
+        std::memset(out + n, fill, width - n);
+    }
+    if (n > 0) std::memcpy(out, value.data(), n);
+    used_ += width;
+}
+
+inline FixedRecord& FixedRecord::Num(int from, int to, std::string_view value) {
+    Fit(from, to, value, '0', Align::kRight);
+    return *this;
+}
+
+inline FixedRecord& FixedRecord::Alpha(int from, int to, std::string_view value) {
+    Fit(from, to, value, ' ', Align::kLeft);
+    return *this;
+}
+
+inline FixedRecord& FixedRecord::Lit(int from, int to, std::string_view literal) {
+    Put(from, to, literal);
+    return *this;
+}
+
+inline FixedRecord& FixedRecord::Fitted(int from, int to, std::string_view value) {
+    Put(from, to, value);
+    return *this;
+}
+
+inline FixedRecord& FixedRecord::Spaces(int from, int to) {
+    Filled(Open(from, to), ' ');
+    return *this;
+}
+
+inline FixedRecord& FixedRecord::Zeros(int from, int to) {
+    Filled(Open(from, to), '0');
+    return *this;
+}
+
+inline void FixedRecord::Filled(std::size_t width, char fill) {
+    std::memset(Room(width), fill, width);
+    used_ += width;
+}
 
 }  // namespace wexo

@@ -12,6 +12,8 @@
 #include <dlfcn.h>
 #endif
 
+#include "util/printable_ascii.hpp"
+
 namespace wexo {
 namespace {
 
@@ -116,35 +118,33 @@ std::size_t AppendCharacters(std::string& out, std::string_view text, std::size_
     return chars;
 }
 
-std::size_t AppendRecordCharacters(std::string& out, std::string_view text, std::size_t max_chars) {
-    const std::size_t at = out.size();
-    if (IsAscii(text)) {
-        // One byte per character: the controls are replaced where they stand.
-        const std::size_t n = std::min(max_chars, text.size());
-        out.append(text.data(), n);
-        for (std::size_t i = at; i < out.size(); ++i) {
-            const auto c = static_cast<unsigned char>(out[i]);
-            out[i] = c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
-        }
-        return n;
-    }
-    const std::size_t chars = AppendCharacters(out, text, max_chars);
-    std::size_t write = at;
-    for (std::size_t read = at; read < out.size(); ++read, ++write) {
-        const auto c = static_cast<unsigned char>(out[read]);
-        if (c < 0x20 || c == 0x7F) {
-            out[write] = ' ';
-        } else if (c == 0xC2 && read + 1 < out.size() &&
-                   static_cast<unsigned char>(out[read + 1]) < 0xA0) {
-            // U+0080 to U+009F: two bytes, one character, one blank.
-            out[write] = ' ';
-            ++read;
+CopiedCharacters CopyRecordCharacters(char* out, std::string_view text, std::size_t max_chars) {
+    std::size_t chars = 0;
+    std::size_t i = 0;
+    char* const start = out;
+    while (chars < max_chars && i < text.size()) {
+        // Runs of printable ASCII, most of any record, are copied whole.
+        const std::size_t room = std::min(max_chars - chars, text.size() - i);
+        const std::size_t run = PrintableAsciiLength(text.substr(i, room));
+        out = std::copy_n(text.data() + i, run, out);
+        chars += run;
+        i += run;
+        if (run == room) break;
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t len = lead < 0x80 ? 1 : CharLen(text, i);
+        if (lead < 0x80) {
+            *out++ = ' ';  // a C0 control or DEL
+        } else if (len == 1) {
+            *out++ = '?';
+        } else if (lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            *out++ = ' ';  // U+0080 to U+009F: two bytes, one character, one blank
         } else {
-            out[write] = out[read];
+            out = std::copy_n(text.data() + i, len, out);
         }
+        i += len;
+        ++chars;
     }
-    out.resize(write);
-    return chars;
+    return {chars, static_cast<std::size_t>(out - start)};
 }
 
 std::string PadRightTo(std::string_view text, int width, char fill) {
@@ -196,11 +196,14 @@ std::string GroupThousands(std::int64_t value) {
 }
 
 std::string DigitsOnly(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+    std::string out(text.size(), '\0');
+    char* end = out.data();
+    // Every byte is stored and only a digit moves the end on: no branch per byte.
     for (char c : text) {
-        if (c >= '0' && c <= '9') out.push_back(c);
+        *end = c;
+        end += static_cast<int>(c >= '0' && c <= '9');
     }
+    out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }
 
@@ -317,19 +320,21 @@ std::string UpperAscii(std::string text) {
     // 0x20.
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHigh = 0x80 * kOnes;
+    char* const p = text.data();
+    const std::size_t n = text.size();
     std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
+    for (; i + 8 <= n; i += 8) {
         std::uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
+        std::memcpy(&word, p + i, 8);
         const std::uint64_t seven = word & ~kHigh;
         const std::uint64_t from_a = seven + (0x80 - 'a') * kOnes;
         const std::uint64_t past_z = seven + (0x80 - 'z' - 1) * kOnes;
         const std::uint64_t lower = from_a & ~past_z & ~word & kHigh;
         word ^= lower >> 2;
-        std::memcpy(text.data() + i, &word, 8);
+        std::memcpy(p + i, &word, 8);
     }
-    for (; i < text.size(); ++i) {
-        if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
+    for (; i < n; ++i) {
+        if (p[i] >= 'a' && p[i] <= 'z') p[i] = static_cast<char>(p[i] - 'a' + 'A');
     }
     return text;
 }

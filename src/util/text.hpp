@@ -21,11 +21,16 @@ bool IsAsciiText(std::string_view text);
 // starts no whole character as "?", and returns how many characters it appended.
 std::size_t AppendCharacters(std::string& out, std::string_view text, std::size_t max_chars);
 
-// As AppendCharacters, and every control character becomes one blank: C0, DEL and the C1
-// controls U+0080 to U+009F. For fixed-width records, whose readers take a line break or a tab
-// for the end of a record or a field and Ctrl-Z for the end of the file, and where the code page
-// has no character for most C1 controls.
-std::size_t AppendRecordCharacters(std::string& out, std::string_view text, std::size_t max_chars);
+// As AppendCharacters, into out, and every control character becomes one blank: C0, DEL and
+// the C1 controls U+0080 to U+009F. For fixed-width records, whose readers take a line break or
+// a tab for the end of a record or a field and Ctrl-Z for the end of the file, and where the code
+// page has no character for most C1 controls. Never writes more bytes than it reads.
+// REQUIRES: out has room for min(text.size(), 4 * max_chars) bytes.
+struct CopiedCharacters {
+    std::size_t chars;
+    std::size_t bytes;
+};
+CopiedCharacters CopyRecordCharacters(char* out, std::string_view text, std::size_t max_chars);
 
 // Both pads measure in characters and return well-formed UTF-8: a byte that starts no whole
 // character becomes "?", so two padded pieces joined keep their widths.

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "util/cp1252.hpp"
 #include "util/error.hpp"
@@ -157,6 +160,64 @@ TEST(FixedRecord, StrayUtf8BytesCannotJoinNeighbouringFields) {
     const std::string record = r.Finish();
     EXPECT_EQ(record, "a??b\xC3\xA9 ");
     EXPECT_EQ(CharCount(record), 6u);
+}
+
+// The characters a field takes from value, written plainly one character at a time: line breaks
+// joined into one blank, controls (C0, DEL, C1) as blanks, a byte that starts no whole
+// character as "?", the first width characters, filled on the side away from the text.
+std::string FieldByCharacters(std::string value, std::size_t width, char fill, bool right) {
+    value = FlattenLineBreaks(value);
+    std::string out;
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < value.size() && chars < width; ++chars) {
+        const auto lead = static_cast<unsigned char>(value[i]);
+        std::size_t len = lead >= 0xF0 && lead <= 0xF4   ? 4
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                         : 1;
+        for (std::size_t k = 1; k < len; ++k) {
+            if (i + k >= value.size() || (static_cast<unsigned char>(value[i + k]) & 0xC0) != 0x80)
+                len = 1;
+        }
+        if (lead < 0x20 || lead == 0x7F) {
+            out += ' ';
+        } else if (len == 1 && lead >= 0x80) {
+            out += '?';
+        } else if (lead == 0xC2 && static_cast<unsigned char>(value[i + 1]) < 0xA0) {
+            out += ' ';
+        } else {
+            out += value.substr(i, len);
+        }
+        i += len;
+    }
+    const std::string pad(width - chars, fill);
+    return right ? pad + out : out + pad;
+}
+
+// Values of every kind of character at every place of a word, against the field built one
+// character at a time: a record is copied eight bytes at a time where its text allows.
+TEST(FixedRecord, FieldsMatchTheirCharacters) {
+    const std::vector<std::string> pieces = {
+        "a",    "Z", "7", " ", "~",        "\r",   "\n",       "\r\n", "\t",   "\x7F",
+        "\x1F", "é", "ç", "€", "\xC2\x85", "\xC3", "\xE2\x82", "\xA9", "\xFF", "日"};
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 3000; ++round) {
+        std::string value;
+        const std::size_t pieces_in = random() % 24;
+        for (std::size_t k = 0; k < pieces_in; ++k) {
+            // Mostly letters, as real values are.
+            value += random() % 3 != 0 ? pieces[random() % 3] : pieces[random() % pieces.size()];
+        }
+        const int width = 1 + static_cast<int>(random() % 20);
+        FixedRecord r("sample", 2 * width + 1);
+        r.Alpha(1, width, value)
+            .Num(width + 1, 2 * width, value)
+            .Lit(2 * width + 1, 2 * width + 1, "x");
+        const auto w = static_cast<std::size_t>(width);
+        EXPECT_EQ(r.Finish(), FieldByCharacters(value, w, ' ', false) +
+                                  FieldByCharacters(value, w, '0', true) + "x")
+            << "value \"" << EscapeControls(value) << "\" width " << width;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "util/cp1252.hpp"
+#include "util/printable_ascii.hpp"
 
 namespace wexo {
 namespace {
@@ -129,6 +130,23 @@ TEST(Text, UpperAsciiChangesOnlyTheAsciiLettersOfEveryByte) {
     }
 }
 
+// Every byte value at every place of texts from empty to past two words: only 32 to 126 pass.
+TEST(Text, PrintableAsciiTellsEveryByteApart) {
+    EXPECT_TRUE(IsPrintableAscii(""));
+    for (std::size_t length = 1; length <= 17; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (int b = 0; b < 256; ++b) {
+                std::string text(length, 'x');
+                text[at] = static_cast<char>(b);
+                const bool printable = b >= 32 && b <= 126;
+                EXPECT_EQ(IsPrintableAscii(text), printable) << length << " " << at << " " << b;
+                EXPECT_EQ(PrintableAsciiLength(text), printable ? length : at)
+                    << length << " " << at << " " << b;
+            }
+        }
+    }
+}
+
 TEST(Text, BindOptionalFunction) {
     OptionalFunction f = reinterpret_cast<OptionalFunction>(1);
     EXPECT_FALSE(BindOptionalFunction("inpout32.dll", "Inp32", f));
@@ -149,6 +167,21 @@ TEST(Cp1252, RoundTripAndUnencodable) {
     for (int b = 0; b < 256; ++b) {
         const std::string one(1, static_cast<char>(b));
         EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(one)), one) << b;
+    }
+}
+
+// Text is converted a word at a time up to its first character of more than one byte: one at
+// every place, alone and beside another.
+TEST(Cp1252, CharactersOfSeveralBytesAnywhere) {
+    for (std::size_t at = 0; at <= 18; ++at) {
+        std::string text(18, 'a');
+        std::string expected = text;
+        text.insert(at, "ç");
+        expected.insert(at, "\xe7");
+        EXPECT_EQ(Utf8ToCp1252(text), expected) << at;
+        text.insert(at, "€\xff");
+        expected.insert(at, "\x80?");
+        EXPECT_EQ(Utf8ToCp1252(text), expected) << at;
     }
 }
 
