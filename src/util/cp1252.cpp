@@ -1,6 +1,7 @@
 #include "util/cp1252.hpp"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -55,13 +56,23 @@ char* CopyUtf8AsCp1252(char* out, std::string_view utf8) {
     while (i < n) {
         // Records are mostly ASCII: eight bytes at a time while they are. The output is never
         // ahead of the input, so a whole word always has room.
-        std::uint64_t word;
         while (i + 8 <= n) {
+            std::uint64_t word;
             std::memcpy(&word, p + i, 8);
-            if ((word & 0x8080808080808080ULL) != 0) break;
             std::memcpy(out, &word, 8);
-            out += 8;
-            i += 8;
+            const std::uint64_t high = word & 0x8080808080808080ULL;
+            if (high == 0) {
+                out += 8;
+                i += 8;
+                continue;
+            }
+            if constexpr (std::endian::native == std::endian::little) {
+                // The word's bytes before its first non-ASCII one are already in place.
+                const auto ascii = static_cast<std::size_t>(std::countr_zero(high)) / 8;
+                out += ascii;
+                i += ascii;
+            }
+            break;
         }
         if (i == n) break;
         const auto lead = static_cast<unsigned char>(p[i]);

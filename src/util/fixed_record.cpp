@@ -58,8 +58,8 @@ std::string PlaceForPeople(const char* name, int from, int to) {
 FixedRecord::FixedRecord(const char* name, int length) : name_(name), length_(length) {
     // A few characters of two or three bytes (names, addresses) fit without moving the record.
     const auto bytes = static_cast<std::size_t>(length > 0 ? length : 0);
-    text_.reserve(bytes + 32);
-    text_.resize(bytes);
+    text_.reserve(bytes + kSlack + 32);
+    text_.resize(bytes + kSlack);
 }
 
 void FixedRecord::Misplaced(int from, int to) const {
@@ -73,7 +73,7 @@ void FixedRecord::Misplaced(int from, int to) const {
 
 void FixedRecord::Grow(std::size_t bytes) {
     // The rest of the record takes at least one byte per character still to come.
-    text_.resize(used_ + bytes + static_cast<std::size_t>(length_ + 1 - next_));
+    text_.resize(used_ + bytes + static_cast<std::size_t>(length_ + 1 - next_) + kSlack);
 }
 
 std::size_t FixedRecord::Append(std::string_view value, std::size_t max_chars) {
@@ -97,7 +97,7 @@ void FixedRecord::PutCharacters(int from, int to, std::size_t width, std::string
 
 void FixedRecord::PutDigits(std::size_t width, std::uint64_t value) {
     char* out = Room(width);
-    std::memset(out, '0', width);
+    FillWords(out, width, '0');
     for (char* digit = out + width; value != 0; value /= 10)
         *--digit = static_cast<char>('0' + value % 10);
     used_ += width;

@@ -29,6 +29,7 @@
 
 #include "util/money.hpp"
 #include "util/printable_ascii.hpp"
+#include "util/word_copy.hpp"
 
 namespace wexo {
 
@@ -66,19 +67,22 @@ class FixedRecord {
         return static_cast<std::size_t>(to - from + 1);
     }
     [[noreturn]] void Misplaced(int from, int to) const;
-    // Where the next bytes go, with room for bytes of them; the caller adds them to used_.
+    // Where the next bytes go, with room for bytes of them and kSlack more (a field is
+    // filled in whole words); the caller adds the bytes to used_.
     char* Room(std::size_t bytes) {
-        if (used_ + bytes > text_.size()) Grow(bytes);
+        if (used_ + bytes + kSlack > text_.size()) Grow(bytes);
         return text_.data() + used_;
     }
+    static constexpr std::size_t kSlack = 8;
     void Grow(std::size_t bytes);
     // Appends width fill characters.
     void Filled(std::size_t width, char fill);
     // Appends value's first max_chars characters, invalid bytes as "?" and control characters
     // as blanks; returns how many characters it appended.
     std::size_t Append(std::string_view value, std::size_t max_chars);
-    // Appends piece, which must be exactly the field's width.
-    void Put(int from, int to, std::string_view piece);
+    // Appends piece, which must be exactly the field's width. Always inline: the checks of a
+    // literal piece are then made by the compiler.
+    [[gnu::always_inline]] void Put(int from, int to, std::string_view piece);
     void PutCharacters(int from, int to, std::size_t width, std::string_view piece);
     // Appends value's digits right-aligned and zero-filled. REQUIRES: they fit in width.
     void PutDigits(std::size_t width, std::uint64_t value);
@@ -104,7 +108,7 @@ class FixedRecord {
 inline void FixedRecord::Put(int from, int to, std::string_view piece) {
     const std::size_t width = Open(from, to);
     if (piece.size() == width && IsPrintableAscii(piece)) {
-        std::memcpy(Room(width), piece.data(), width);
+        CopyFew(Room(width), piece.data(), width);
         used_ += width;
         return;
     }
@@ -121,13 +125,8 @@ inline void FixedRecord::Fit(int from, int to, std::string_view value, char fill
         return;
     }
     char* out = Room(width);
-    if (align == Align::kRight) {
-        std::memset(out, fill, width - n);
-        out += width - n;
-    } else {
-        std::memset(out + n, fill, width - n);
-    }
-    if (n > 0) std::memcpy(out, value.data(), n);
+    FillWords(out, width, fill);
+    CopyFew(align == Align::kRight ? out + (width - n) : out, value.data(), n);
     used_ += width;
 }
 
@@ -141,7 +140,8 @@ inline FixedRecord& FixedRecord::Alpha(int from, int to, std::string_view value)
     return *this;
 }
 
-inline FixedRecord& FixedRecord::Lit(int from, int to, std::string_view literal) {
+[[gnu::always_inline]] inline FixedRecord& FixedRecord::Lit(int from, int to,
+                                                            std::string_view literal) {
     Put(from, to, literal);
     return *this;
 }
@@ -162,7 +162,7 @@ inline FixedRecord& FixedRecord::Zeros(int from, int to) {
 }
 
 inline void FixedRecord::Filled(std::size_t width, char fill) {
-    std::memset(Room(width), fill, width);
+    FillWords(Room(width), width, fill);
     used_ += width;
 }
 

@@ -3,20 +3,27 @@
 // literal is checked at compile time.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
 namespace wexo {
 
-// True when no byte of word lies outside 32..126. Per byte, one is outside when it has its high
-// bit, when it is below 32 (subtracting 32 from each byte borrows into the high bit of the first
-// such byte) or when it is 127 (zero once xored with 127); each test is exact for "is there one".
-constexpr bool IsPrintableWord(std::uint64_t word) {
+// The high bit of each byte of word that lies outside 32..126; exact up to the first such byte
+// (from the lowest address on a little-endian machine), after which a borrow may mark more. A
+// byte is outside when it has its high bit, when it is below 32 (subtracting 32 from each byte
+// borrows into its high bit) or when it is 127 (zero once xored with 127, and one less borrows).
+constexpr std::uint64_t OutsidePrintable(std::uint64_t word) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHigh = 0x80 * kOnes;
     const std::uint64_t del = word ^ (0x7F * kOnes);
-    return ((word | ((word - 0x20 * kOnes) & ~word) | ((del - kOnes) & ~del)) & kHigh) == 0;
+    return (word | ((word - 0x20 * kOnes) & ~word) | ((del - kOnes) & ~del)) & kHigh;
+}
+
+// True when no byte of word lies outside 32..126.
+constexpr bool IsPrintableWord(std::uint64_t word) {
+    return OutsidePrintable(word) == 0;
 }
 
 inline std::uint64_t LoadWord(const char* p) {
@@ -58,7 +65,11 @@ inline bool IsPrintableAscii(std::string_view text) {
 inline std::size_t PrintableAsciiLength(std::string_view text) {
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
-        if (!IsPrintableWord(LoadWord(text.data() + i))) break;
+        const std::uint64_t outside = OutsidePrintable(LoadWord(text.data() + i));
+        if (outside == 0) continue;
+        if constexpr (std::endian::native == std::endian::little)
+            return i + static_cast<std::size_t>(std::countr_zero(outside)) / 8;
+        break;
     }
     while (i < text.size() && text[i] >= 0x20 && text[i] < 0x7F)
         ++i;
