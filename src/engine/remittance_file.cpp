@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include "util/background_sync.hpp"
 #include "util/cp1252.hpp"
 #include "util/error.hpp"
 #include "util/file_claim.hpp"
@@ -21,21 +22,34 @@
 namespace wexo {
 namespace {
 
+int DescriptorOf(std::FILE* file) {
+#ifdef _WIN32
+    return _fileno(file);
+#else
+    return ::fileno(file);
+#endif
+}
+
 // The bytes written so far reach the disk: a file the program reported written survives a
 // crash of the machine.
 bool SyncToDisk(std::FILE* file) {
 #ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
+    return _commit(DescriptorOf(file)) == 0;
 #else
-    return ::fsync(::fileno(file)) == 0;
+    return ::fsync(DescriptorOf(file)) == 0;
 #endif
 }
 
 // Records are gathered into blocks of this size before they are given to the file.
-constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
+constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
 
 // How much written data is handed to the disk at a time while the file is being built.
 constexpr std::uint64_t kWriteBehind = std::uint64_t{8} << 20;
+
+// How much of it is made durable at a time, on a thread of its own, meanwhile: the disk's own
+// cache is flushed too, which for a file of hundreds of megabytes takes a good part of a second
+// if left to the end.
+constexpr std::uint64_t kDurableBehind = std::uint64_t{64} << 20;
 
 }  // namespace
 
@@ -51,17 +65,22 @@ RemittanceFileWriter::RemittanceFileWriter(std::vector<std::string> names, Namin
         throw Error("Não foi possível gravar o arquivo remessa " + EscapeControls(names_.front()) +
                     ": " + SystemErrorText(errno));
     }
+    // The buffer is the file's own: each block goes to the system in one call.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    durable_.emplace(DescriptorOf(file_));
     buffer_.resize(kBufferBytes);
 }
 
 RemittanceFileWriter::~RemittanceFileWriter() {
     if (file_ != nullptr) {
+        durable_->Finish();
         std::fclose(file_);
         std::remove(temporary_.c_str());
     }
 }
 
 void RemittanceFileWriter::Fail(const std::string& reason) {
+    durable_->Finish();
     std::fclose(file_);
     file_ = nullptr;
     std::remove(temporary_.c_str());
@@ -101,11 +120,16 @@ void RemittanceFileWriter::HandToDisk() {
     }
 #endif
     handed_to_disk_ = written_;
+    if (written_ - made_durable_ >= kDurableBehind) {
+        durable_->Request();
+        made_durable_ = written_;
+    }
 }
 
 std::string RemittanceFileWriter::Commit() {
     if (file_ == nullptr) throw std::logic_error("remittance file already closed");
     WriteBuffer();
+    if (const int failed = durable_->Finish(); failed != 0) Fail(SystemErrorText(failed));
     if (std::fflush(file_) != 0 || !SyncToDisk(file_)) Fail(SystemErrorText(errno));
     const int closed = std::fclose(file_);
     file_ = nullptr;

@@ -3,10 +3,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/remittance_lines.hpp"
+#include "util/background_sync.hpp"
 
 namespace wexo {
 
@@ -51,6 +53,8 @@ class RemittanceFileWriter {
     std::size_t filled_ = 0;            // bytes of buffer_ in use
     std::uint64_t written_ = 0;         // bytes given to the file so far
     std::uint64_t handed_to_disk_ = 0;  // of them, the ones whose writing to disk was started
+    std::uint64_t made_durable_ = 0;    // and the ones a flush was asked for
+    std::optional<BackgroundSync> durable_;
 };
 
 // Writes the entries to path through a RemittanceFileWriter.
