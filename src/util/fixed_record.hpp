@@ -23,7 +23,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -80,8 +79,7 @@ class FixedRecord {
     // Appends value's first max_chars characters, invalid bytes as "?" and control characters
     // as blanks; returns how many characters it appended.
     std::size_t Append(std::string_view value, std::size_t max_chars);
-    // Appends piece, which must be exactly the field's width. Always inline: the checks of a
-    // literal piece are then made by the compiler.
+    // Appends piece, which must be exactly the field's width.
     [[gnu::always_inline]] void Put(int from, int to, std::string_view piece);
     void PutCharacters(int from, int to, std::size_t width, std::string_view piece);
     // Appends value's digits right-aligned and zero-filled. REQUIRES: they fit in width.
@@ -103,7 +101,7 @@ class FixedRecord {
 };
 
 // The ways of the fields whose values are printable ASCII, inline: a file holds up to a million
-// records of dozens of fields, and a literal's checks are then made by the compiler.
+// records of dozens of fields. Lit and Put always are, so that the compiler checks a literal.
 
 inline void FixedRecord::Put(int from, int to, std::string_view piece) {
     const std::size_t width = Open(from, to);
