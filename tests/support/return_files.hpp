@@ -6,6 +6,7 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,11 @@ inline void PrintTo(const ReturnProblem& p, std::ostream* os) {
 namespace wexo::test {
 
 // The bytes of an example return file of the shared fixtures ("bb_240.ret", ...).
+// A missing file (the shared fixtures are not beside the checkout) stops the test naming it.
 inline std::string ExampleReturnFile(const std::string& name) {
-    std::ifstream in(std::string(WEXO_SHARED_DIR) + "/fixtures/retorno/" + name, std::ios::binary);
+    const std::string path = std::string(WEXO_SHARED_DIR) + "/fixtures/retorno/" + name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("example return file not found: " + path);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
