@@ -43,9 +43,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }
 
 std::string Utf8ToCp1252(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    AppendUtf8AsCp1252(out, utf8);
+    std::string out(utf8.size(), '\0');
+    out.resize(static_cast<std::size_t>(CopyUtf8AsCp1252(out.data(), utf8) - out.data()));
     return out;
 }
 
@@ -105,12 +104,6 @@ char* CopyUtf8AsCp1252(char* out, std::string_view utf8) {
         i += len;
     }
     return out;
-}
-
-void AppendUtf8AsCp1252(std::string& out, std::string_view utf8) {
-    const std::size_t at = out.size();
-    out.resize(at + utf8.size());
-    out.resize(static_cast<std::size_t>(CopyUtf8AsCp1252(out.data() + at, utf8) - out.data()));
 }
 
 char32_t Cp1252CodePoint(unsigned char byte) {

@@ -9,8 +9,6 @@ namespace wexo {
 // UTF-8 to Windows-1252 bytes: one byte per character; a character the code page cannot hold
 // (and an invalid UTF-8 byte) becomes "?".
 std::string Utf8ToCp1252(std::string_view utf8);
-// The same, appended to out.
-void AppendUtf8AsCp1252(std::string& out, std::string_view utf8);
 // The same, written at out, which has room for utf8.size() bytes (it never writes more); returns
 // the end of what it wrote. The remittance writer converts each record into its buffer.
 char* CopyUtf8AsCp1252(char* out, std::string_view utf8);
