@@ -14,18 +14,13 @@
 #include "batch/paradox_cursor.hpp"
 #include "batch/staging.hpp"
 #include "batch_support.hpp"
+#include "support/pix_payloads.hpp"
 #include "util/brcode.hpp"
 
 namespace wexo::test {
 namespace {
 
 const std::string kErrorBox = "Não foi Possivel Executar a Operação de Cobrança! ";
-
-std::string WithCrc(const std::string& without_crc) {
-    char hex[5];
-    std::snprintf(hex, sizeof hex, "%04X", Crc16CcittFalse(without_crc + "6304"));
-    return without_crc + "6304" + hex;
-}
 
 // A bank's dynamic payload for an amount ("1250.00").
 std::string CopiaECola(const std::string& amount) {

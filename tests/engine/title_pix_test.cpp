@@ -7,17 +7,14 @@
 
 #include "engine/title_pix.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/pix_payloads.hpp"
 #include "util/brcode.hpp"
 #include "util/error.hpp"
 
 namespace wexo {
 namespace {
 
-std::string WithCrc(const std::string& without_crc) {
-    char hex[5];
-    std::snprintf(hex, sizeof hex, "%04X", Crc16CcittFalse(without_crc + "6304"));
-    return without_crc + "6304" + hex;
-}
+using test::WithCrc;
 
 class TitlePix : public test::EngineFixture {
   protected:

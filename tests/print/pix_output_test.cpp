@@ -19,6 +19,7 @@
 #include "print/html_renderer.hpp"
 #include "print/qr_code.hpp"
 #include "print/qt_renderer.hpp"
+#include "support/pix_payloads.hpp"
 #include "test_tools.hpp"
 #include "util/brcode.hpp"
 #include "util/error.hpp"
@@ -27,11 +28,7 @@
 namespace wexo {
 namespace {
 
-std::string WithCrc(const std::string& without_crc) {
-    char hex[5];
-    std::snprintf(hex, sizeof hex, "%04X", Crc16CcittFalse(without_crc + "6304"));
-    return without_crc + "6304" + hex;
-}
+using test::WithCrc;
 
 // A bank's copia e cola for the second sample title (R$ 1.236,78): a dynamic payload.
 const std::string kGivenPayload = WithCrc(

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/pix_payloads.hpp"
 #include "util/brcode.hpp"
 #include "util/error.hpp"
 
@@ -16,12 +17,7 @@ const std::string kExample =
     "00020126580014br.gov.bcb.pix0136123e4567-e12b-12d1-a456-4266554400005204000053039865802BR"
     "5913Fulano de Tal6008BRASILIA62070503***63041D3D";
 
-// text with its CRC field replaced by the right one.
-std::string WithCrc(const std::string& without_crc) {
-    char hex[5];
-    std::snprintf(hex, sizeof hex, "%04X", Crc16CcittFalse(without_crc + "6304"));
-    return without_crc + "6304" + hex;
-}
+using test::WithCrc;
 
 std::string ErrorOf(const std::string& text) {
     try {
